@@ -1,0 +1,7 @@
+#pragma once
+
+namespace forms {
+
+enum class ControlKind { Label, Frame, CommandButton, CheckBox, OptionButton, TextBox };
+
+} // namespace forms

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ControlKind.h"
+
+#include <string_view>
+
+namespace forms {
+
+inline constexpr int NoIndex = -1;
+
+// One control as a window's description states it. Lengths are twips; a control placed in a
+// frame is positioned relative to the frame's top-left corner.
+struct ControlSpec {
+    ControlKind kind{};
+    std::string_view name{};
+    int index = NoIndex;          // position in its control array, or NoIndex
+    std::string_view container{}; // name of the enclosing frame; empty for the window itself
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    std::string_view caption{}; // caption, or the text of a text box
+    double fontSize = 8.25;     // points, Arial
+    bool bold = false;
+    std::string_view toolTip{};
+    int tabIndex = 0;
+    // Start state
+    bool value = false; // checked, or selected
+    bool enabled = true;
+    bool locked = false;            // a text box the user cannot edit
+    int maxLength = 0;              // 0 means no limit
+    bool centred = false;           // text box alignment
+    std::string_view description{}; // accessible description, for what the caption leaves unsaid
+};
+
+} // namespace forms

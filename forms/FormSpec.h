@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ControlSpec.h"
+
+#include <span>
+#include <string_view>
+
+namespace forms {
+
+// A window as its description states it: fixed single border, no minimise or maximise button,
+// centred on the screen it opens on.
+struct FormSpec {
+    std::string_view name{};
+    std::string_view caption{};
+    int clientWidth = 0;  // twips
+    int clientHeight = 0; // twips
+    double fontSize = 8.25;
+    const char* const* icon = nullptr; // XPM image data
+    std::span<const ControlSpec> controls{};
+};
+
+// Twips are 1/1440 inch, 15 to a logical pixel at 96 dots per inch.
+constexpr int TwipsPerPixel = 15;
+constexpr int ToPixels(int twips) {
+    return (twips + TwipsPerPixel / 2) / TwipsPerPixel;
+}
+
+} // namespace forms

@@ -1,0 +1,18 @@
+#pragma once
+
+// What each toolkit below forms/ supplies; exactly one of them is linked into a program.
+
+#include "Form.h"
+#include "FormSpec.h"
+#include "Message.h"
+
+#include <memory>
+
+namespace forms::platform {
+
+std::unique_ptr<Form> CreateForm(const FormSpec& spec);
+void ShowMessage(const Message& message);
+void Beep();
+void Quit();
+
+} // namespace forms::platform

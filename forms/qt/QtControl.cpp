@@ -1,0 +1,74 @@
+#include "QtControl.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace forms::qt {
+
+namespace {
+QString toQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+} // namespace
+
+std::string QtControl::Caption() const {
+    QString text;
+    if (const auto* label = qobject_cast<const QLabel*>(&widget_))
+        text = label->text();
+    else if (const auto* frame = qobject_cast<const QGroupBox*>(&widget_))
+        text = frame->title();
+    else if (const auto* button = qobject_cast<const QAbstractButton*>(&widget_))
+        text = button->text();
+    else if (const auto* edit = qobject_cast<const QLineEdit*>(&widget_))
+        text = edit->text();
+    return text.toStdString();
+}
+
+void QtControl::SetCaption(std::string_view caption) {
+    const QString text = toQString(caption);
+    if (auto* label = qobject_cast<QLabel*>(&widget_))
+        label->setText(text);
+    else if (auto* frame = qobject_cast<QGroupBox*>(&widget_))
+        frame->setTitle(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(&widget_))
+        button->setText(text);
+    else if (auto* edit = qobject_cast<QLineEdit*>(&widget_))
+        edit->setText(text);
+}
+
+bool QtControl::Value() const {
+    const auto* button = qobject_cast<const QAbstractButton*>(&widget_);
+    return button && button->isCheckable() && button->isChecked();
+}
+
+void QtControl::SetValue(bool value) {
+    // Qt's toggled signal fires only on an actual change, which is what raises Click.
+    if (auto* button = qobject_cast<QAbstractButton*>(&widget_); button && button->isCheckable())
+        button->setChecked(value);
+}
+
+bool QtControl::Enabled() const {
+    return widget_.isEnabled();
+}
+
+void QtControl::SetEnabled(bool enabled) {
+    widget_.setEnabled(enabled);
+}
+
+bool QtControl::Locked() const {
+    const auto* edit = qobject_cast<const QLineEdit*>(&widget_);
+    return edit && edit->isReadOnly();
+}
+
+void QtControl::SetLocked(bool locked) {
+    if (auto* edit = qobject_cast<QLineEdit*>(&widget_))
+        edit->setReadOnly(locked);
+}
+
+void QtControl::SetFocus() {
+    widget_.setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace forms::qt

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "../Form.h"
+#include "../FormSpec.h"
+#include "QtControl.h"
+
+#include <QObject>
+
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace forms::qt {
+
+// A form as a fixed-size Qt top-level widget. It turns the widgets' signals and events into the
+// form's events: Click, GotFocus and KeyPress.
+class QtForm final : public QObject, public Form {
+public:
+    explicit QtForm(const FormSpec& spec);
+    ~QtForm() override;
+
+    Control& operator()(std::string_view name, int index = NoIndex) override;
+    QWidget& Window() const { return *window_; }
+
+protected:
+    void ShowWindow() override;
+    void CloseWindow() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls(const FormSpec& spec);
+    void ConnectClicks();
+    void SetTabOrder();
+    QtControl& Named(std::string_view name, int index = NoIndex) const;
+    QtControl* Find(const QObject* widget) const;
+    bool FilterKeyPress(QtControl& control, QEvent& event);
+
+    std::unique_ptr<QWidget> window_;
+    std::vector<std::unique_ptr<QtControl>> controls_;
+    const QWidget* lastFocus_ = nullptr;
+};
+
+} // namespace forms::qt
