@@ -165,39 +165,44 @@ void QtForm::CreateControls(const FormSpec& spec) {
 }
 
 void QtForm::ConnectClicks() {
-    // A control array of buttons is one QButtonGroup with the index as id; option buttons in it
-    // exclude each other.
-    std::map<std::string_view, QButtonGroup*> groups;
+    // Option buttons of one control array are one exclusive QButtonGroup with the index as id;
+    // Tab then enters the group at its selected option and the arrow keys move within it. Check
+    // boxes stay ungrouped, so that each is a tab stop of its own.
+    std::map<std::string_view, QButtonGroup*> optionGroups;
     for (const auto& control : controls_) {
         const ControlSpec& spec = control->Spec();
         auto* button = qobject_cast<QAbstractButton*>(&control->Widget());
         if (!button)
             continue;
         const std::string_view name = spec.name;
-        if (spec.kind == ControlKind::CommandButton) {
+        const int index = spec.index;
+        switch (spec.kind) {
+        case ControlKind::CommandButton:
             connect(button, &QAbstractButton::clicked, this,
-                    [this, name, index = spec.index] { RaiseClick(name, index); });
-            continue;
-        }
-        const bool option = spec.kind == ControlKind::OptionButton;
-        if (spec.index == NoIndex) {
-            connect(button, &QAbstractButton::toggled, this, [this, name, option](bool on) {
-                if (on || !option)
-                    RaiseClick(name, NoIndex);
+                    [this, name, index] { RaiseClick(name, index); });
+            break;
+        case ControlKind::CheckBox:
+            // Every actual change, by the user or by code.
+            connect(button, &QAbstractButton::toggled, this,
+                    [this, name, index] { RaiseClick(name, index); });
+            break;
+        case ControlKind::OptionButton: {
+            // Once it is the selected one.
+            connect(button, &QAbstractButton::toggled, this, [this, name, index](bool on) {
+                if (on)
+                    RaiseClick(name, index);
             });
-            continue;
+            if (index == NoIndex)
+                break;
+            auto& group = optionGroups[name];
+            if (!group)
+                group = new QButtonGroup(window_.get()); // owned by the window
+            group->addButton(button, index);
+            break;
         }
-        auto& group = groups[name];
-        if (!group) {
-            group = new QButtonGroup(window_.get()); // owned by the window
-            group->setExclusive(option);
-            connect(group, &QButtonGroup::idToggled, this, [this, name, option](int id, bool on) {
-                // An option raises Click once it is the selected one; a check box on every change.
-                if (on || !option)
-                    RaiseClick(name, id);
-            });
+        default:
+            break;
         }
-        group->addButton(button, spec.index);
     }
 }
 

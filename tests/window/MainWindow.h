@@ -1,0 +1,65 @@
+#pragma once
+
+#include "forms/Message.h"
+#include "ui/frmMain.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QAbstractButton;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// A real frmMain, shown and active, with its widgets found by name and driven by real input
+// events. Message boxes and beeps are recorded instead of shown, unless realMessages is set.
+class MainWindow {
+public:
+    explicit MainWindow(bool realMessages = false);
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+    ~MainWindow();
+
+    QWidget& window() const;
+    template <typename T = QWidget> T* find(const QString& name) const {
+        T* widget = window().findChild<T*>(name);
+        if (!widget)
+            qFatal("no control %s", qPrintable(name));
+        return widget;
+    }
+    QCheckBox* bit(int index) const;
+    QRadioButton* option(int index) const;
+    QLineEdit* value() const;
+    QGroupBox* frame() const;
+    QPushButton* button(const QString& name) const;
+    QLabel* label(const QString& name) const;
+    const pelmora::CvState& state() const { return form_->State(); }
+
+    // Input as a user gives it.
+    void click(QWidget* widget);
+    void press(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void type(const QString& text);
+    void chooseMode(int option);
+    // Determine mode, entry typed, "Evaluate" pressed.
+    void evaluate(const QString& entry);
+
+    // What happened since the window was made (or since forget()).
+    std::vector<forms::Message> messages;
+    int beeps = 0;
+    QStringList valueTexts;       // every text the value box showed, in order
+    std::vector<int> bitChanges;  // +bit when ticked, -(bit + 1) when unticked, in order
+    void forget();
+
+    int checkedMask() const;      // the ticked boxes as a number
+    bool valueHasFocus() const;
+
+private:
+    std::unique_ptr<frmMain> form_;
+    bool realMessages_;
+};
