@@ -1,0 +1,86 @@
+#!/usr/bin/env python3
+"""Turns the window icon's XPM source into the files platforms want.
+
+    icon.py png SOURCE.xpm OUT.png [SCALE]   a PNG, each pixel SCALE x SCALE (default 1)
+    icon.py ico SOURCE.xpm OUT.ico           a Windows icon: 32 x 32, 16 colours (4 bits a pixel)
+
+Only the standard library is used, so the build needs nothing beyond python3.
+"""
+import re
+import struct
+import sys
+import zlib
+
+
+def read_xpm(path):
+    strings = re.findall(r'"((?:[^"\\]|\\.)*)"', open(path, encoding="ascii").read())
+    width, height, ncolors, cpp = (int(v) for v in strings[0].split()[:4])
+    palette = {}
+    for entry in strings[1 : 1 + ncolors]:
+        key, rest = entry[:cpp], entry[cpp:].split()
+        value = rest[rest.index("c") + 1]
+        palette[key] = None if value.lower() == "none" else tuple(
+            int(value[i : i + 2], 16) for i in (1, 3, 5)
+        )
+    rows = strings[1 + ncolors : 1 + ncolors + height]
+    pixels = [[palette[row[x * cpp : (x + 1) * cpp]] for x in range(width)] for row in rows]
+    return width, height, pixels
+
+
+def write_png(path, width, height, pixels, scale):
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    raw = bytearray()
+    for row in pixels:
+        line = bytearray([0])
+        for rgb in row:
+            line += bytes((*rgb, 255) if rgb else (0, 0, 0, 0)) * scale
+        raw += bytes(line) * scale
+    header = struct.pack(">IIBBBBB", width * scale, height * scale, 8, 6, 0, 0, 0)
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+                  + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+def write_ico(path, width, height, pixels):
+    colours = sorted({rgb for row in pixels for rgb in row if rgb})
+    if len(colours) > 16:
+        sys.exit("the icon has more than 16 colours")
+    colours += [(0, 0, 0)] * (16 - len(colours))
+    index = {rgb: i for i, rgb in enumerate(colours)}
+    xor_stride = ((width * 4 + 31) // 32) * 4
+    and_stride = ((width + 31) // 32) * 4
+    xor, mask = bytearray(), bytearray()
+    for row in reversed(pixels):  # bottom-up, as a DIB is stored
+        line = bytearray(xor_stride)
+        bits = bytearray(and_stride)
+        for x, rgb in enumerate(row):
+            nibble = index[rgb] if rgb else 0
+            line[x // 2] |= nibble << (4 if x % 2 == 0 else 0)
+            if rgb is None:
+                bits[x // 8] |= 0x80 >> (x % 8)
+        xor += line
+        mask += bits
+    bmp = struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, 4, 0, len(xor) + len(mask),
+                      0, 0, 16, 0)
+    bmp += b"".join(struct.pack("BBBB", b, g, r, 0) for r, g, b in colours) + xor + mask
+    directory = struct.pack("<HHH", 0, 1, 1)
+    entry = struct.pack("<BBBBHHII", width % 256, height % 256, 16, 0, 1, 4, len(bmp), 6 + 16)
+    with open(path, "wb") as out:
+        out.write(directory + entry + bmp)
+
+
+def main(argv):
+    if len(argv) < 4 or argv[1] not in ("png", "ico"):
+        sys.exit(__doc__)
+    width, height, pixels = read_xpm(argv[2])
+    if argv[1] == "png":
+        write_png(argv[3], width, height, pixels, int(argv[4]) if len(argv) > 4 else 1)
+    else:
+        write_ico(argv[3], width, height, pixels)
+
+
+if __name__ == "__main__":
+    main(sys.argv)
