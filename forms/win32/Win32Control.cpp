@@ -1,0 +1,59 @@
+#include "Win32Control.h"
+
+#include "Text.h"
+#include "Win32Form.h"
+
+#include <string>
+
+namespace forms::win32 {
+
+Win32Control::Win32Control(Win32Form& form, const ControlSpec& spec, HWND handle)
+    : form_(form), spec_(spec), handle_(handle), reported_(spec.value) {}
+
+bool Win32Control::Checkable() const {
+    return spec_.kind == ControlKind::CheckBox || spec_.kind == ControlKind::OptionButton;
+}
+
+std::string Win32Control::Caption() const {
+    const int length = GetWindowTextLengthW(handle_);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(handle_, text.data(), length + 1)));
+    return Narrow(text);
+}
+
+void Win32Control::SetCaption(std::string_view caption) {
+    SetWindowTextW(handle_, Widen(caption).c_str());
+}
+
+bool Win32Control::Value() const {
+    return Checkable() && SendMessageW(handle_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void Win32Control::SetValue(bool value) {
+    if (Checkable())
+        form_.SetValueByCode(*this, value);
+}
+
+bool Win32Control::Enabled() const {
+    return IsWindowEnabled(handle_) != FALSE;
+}
+
+void Win32Control::SetEnabled(bool enabled) {
+    EnableWindow(handle_, enabled ? TRUE : FALSE);
+}
+
+bool Win32Control::Locked() const {
+    return spec_.kind == ControlKind::TextBox &&
+           (GetWindowLongW(handle_, GWL_STYLE) & ES_READONLY) != 0;
+}
+
+void Win32Control::SetLocked(bool locked) {
+    if (spec_.kind == ControlKind::TextBox)
+        SendMessageW(handle_, EM_SETREADONLY, locked ? TRUE : FALSE, 0);
+}
+
+void Win32Control::SetFocus() {
+    ::SetFocus(handle_);
+}
+
+} // namespace forms::win32

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "../Form.h"
+#include "../FormSpec.h"
+#include "Win32Control.h"
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace forms::win32 {
+
+// A form as a modeless dialog box with a fixed border, its controls the standard Windows ones.
+// It turns their notifications into the form's events: Click, GotFocus and KeyPress.
+class Win32Form final : public Form {
+public:
+    explicit Win32Form(const FormSpec& spec);
+    ~Win32Form() override;
+
+    Control& operator()(std::string_view name, int index = NoIndex) override;
+    Win32Control& Named(std::string_view name, int index = NoIndex) const;
+    Win32Control* Find(HWND handle) const;
+    HWND Window() const { return window_; }
+    // The form whose top-level window this is, if any.
+    static Win32Form* FromWindow(HWND window);
+
+    // Code sets a check box or option button; an actual change raises Click.
+    void SetValueByCode(Win32Control& control, bool value);
+
+protected:
+    void ShowWindow() override;
+    void CloseWindow() override;
+
+private:
+    struct FontDeleter {
+        void operator()(HFONT font) const { DeleteObject(font); }
+    };
+    struct IconDeleter {
+        void operator()(HICON icon) const { DestroyIcon(icon); }
+    };
+    using Font = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
+    using Icon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDeleter>;
+
+    static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam,
+                                        UINT_PTR id, DWORD_PTR form);
+    bool HandleDialogMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleControlMessage(Win32Control& control, UINT message, WPARAM wParam,
+                                 LPARAM lParam);
+    LRESULT TypedCharacter(Win32Control& control, WPARAM wParam, LPARAM lParam);
+
+    void CreateControls();
+    void AddToolTips();
+    void Layout(UINT dpi);
+    RECT OuterRect(UINT dpi) const;
+    void Clicked(Win32Control& control);
+    void ReportOptions(std::string_view name);
+    void FocusArrived(Win32Control& control);
+
+    FormSpec spec_;
+    HWND window_ = nullptr;
+    HWND toolTips_ = nullptr;
+    std::vector<std::unique_ptr<Win32Control>> controls_;
+    std::map<std::pair<int, bool>, Font> fonts_; // by hundredths of a point, bold
+    Icon icon_;
+    Icon smallIcon_;
+    UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
+    HWND lastFocus_ = nullptr;
+    bool destroying_ = false;
+};
+
+} // namespace forms::win32
