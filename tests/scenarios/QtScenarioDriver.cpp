@@ -1,0 +1,98 @@
+#include "QtScenarioDriver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+QString toQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+Qt::Key keyCode(std::string_view key) {
+    static const std::map<std::string_view, Qt::Key> keys{
+        {"Backspace", Qt::Key_Backspace}, {"Enter", Qt::Key_Return}, {"Escape", Qt::Key_Escape},
+        {"Space", Qt::Key_Space},         {"Tab", Qt::Key_Tab},      {"Delete", Qt::Key_Delete},
+        {"Left", Qt::Key_Left},           {"Right", Qt::Key_Right},  {"Up", Qt::Key_Up},
+        {"Down", Qt::Key_Down}};
+    const auto it = keys.find(key);
+    if (it == keys.end())
+        throw std::runtime_error("no key " + std::string(key));
+    return it->second;
+}
+
+} // namespace
+
+QWidget* QtScenarioDriver::Find(std::string_view control) const {
+    return window_.find(toQString(control));
+}
+
+QWidget* QtScenarioDriver::FocusTarget() const {
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus : &window_.window();
+}
+
+void QtScenarioDriver::Click(std::string_view control) {
+    QWidget* widget = Find(control);
+    if (widget->isEnabled())
+        window_.click(widget);
+}
+
+void QtScenarioDriver::Press(std::string_view key) {
+    QTest::keyClick(FocusTarget(), keyCode(key));
+}
+
+void QtScenarioDriver::Type(std::string_view text) {
+    QTest::keyClicks(FocusTarget(), toQString(text));
+}
+
+std::string QtScenarioDriver::Text(std::string_view control) {
+    QWidget* widget = Find(control);
+    QString text;
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        text = edit->text();
+    else if (auto* frame = qobject_cast<QGroupBox*>(widget))
+        text = frame->title();
+    else if (auto* label = qobject_cast<QLabel*>(widget))
+        text = label->text();
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        text = button->text();
+    return text.toStdString();
+}
+
+bool QtScenarioDriver::Checked(std::string_view control) {
+    auto* button = qobject_cast<QAbstractButton*>(Find(control));
+    return button && button->isChecked();
+}
+
+bool QtScenarioDriver::Enabled(std::string_view control) {
+    return Find(control)->isEnabled();
+}
+
+bool QtScenarioDriver::ReadOnly(std::string_view control) {
+    auto* edit = qobject_cast<QLineEdit*>(Find(control));
+    return edit && edit->isReadOnly();
+}
+
+std::string QtScenarioDriver::Focus() {
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus->objectName().toStdString() : std::string{};
+}
+
+int QtScenarioDriver::CvValue() {
+    return window_.state().CV_Value;
+}
+
+std::vector<std::string> QtScenarioDriver::ValueTexts() {
+    std::vector<std::string> texts;
+    for (const QString& text : window_.valueTexts)
+        texts.push_back(text.toStdString());
+    return texts;
+}

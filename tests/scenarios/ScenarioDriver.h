@@ -1,0 +1,38 @@
+#pragma once
+
+#include "forms/Message.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A shown, active frmMain on one front end, driven by that toolkit's real input events.
+// Controls are named as in the window's table: "chkBit(7)", "txtCV_Value".
+class ScenarioDriver {
+public:
+    ScenarioDriver() = default;
+    ScenarioDriver(const ScenarioDriver&) = delete;
+    ScenarioDriver& operator=(const ScenarioDriver&) = delete;
+    virtual ~ScenarioDriver() = default;
+
+    // Input as a user gives it. A click on a disabled control does nothing; keys and typed
+    // text go to the control with the focus. Keys: Backspace, Enter, Escape, Space, Tab,
+    // Delete, Left, Right, Up, Down.
+    virtual void Click(std::string_view control) = 0;
+    virtual void Press(std::string_view key) = 0;
+    virtual void Type(std::string_view text) = 0;
+
+    // What the window shows.
+    virtual std::string Text(std::string_view control) = 0;
+    virtual bool Checked(std::string_view control) = 0; // ticked, or selected
+    virtual bool Enabled(std::string_view control) = 0;
+    virtual bool ReadOnly(std::string_view control) = 0;
+    virtual std::string Focus() = 0; // the focused control's name, empty if none of the form's
+    virtual int CvValue() = 0;
+
+    // What happened since the window was shown or since Forget().
+    virtual std::vector<forms::Message> Messages() = 0;
+    virtual int Beeps() = 0;
+    virtual std::vector<std::string> ValueTexts() = 0; // each text the value box took, in order
+    virtual void Forget() = 0;
+};

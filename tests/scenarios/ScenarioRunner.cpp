@@ -1,0 +1,160 @@
+#include "ScenarioRunner.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+std::string joined(const std::vector<std::string>& words) {
+    std::string text;
+    for (const auto& word : words)
+        text += (text.empty() ? "" : " ") + quoted(word);
+    return "[" + text + "]";
+}
+
+std::string describe(const forms::Message& message) {
+    return std::string(message.style == forms::MsgBoxStyle::Critical ? "critical" : "exclamation") +
+           " " + quoted(message.title) + " " + quoted(message.prompt);
+}
+
+std::string yesNo(bool value) {
+    return value ? "yes" : "no";
+}
+
+// The check boxes chkBit(0) to chkBit(7) that are ticked, as the number they make.
+int tickedBits(ScenarioDriver& driver) {
+    int bits = 0;
+    for (int i = 0; i < 8; ++i)
+        if (driver.Checked("chkBit(" + std::to_string(i) + ")"))
+            bits |= 1 << i;
+    return bits;
+}
+
+std::string compare(const std::string& what, const std::string& expected,
+                    const std::string& found) {
+    if (expected == found)
+        return {};
+    return what + ": expected " + expected + ", found " + found;
+}
+
+} // namespace
+
+int ScenarioRunner::Run(const std::vector<Scenario>& scenarios) {
+    int failed = 0;
+    for (const Scenario& scenario : scenarios) {
+        std::vector<std::string> faults;
+        try {
+            const auto driver = makeDriver_();
+            for (const auto& step : scenario.steps) {
+                if (auto fault = Perform(*driver, step); !fault.empty())
+                    faults.push_back("line " + std::to_string(step.line) + ": " + fault);
+            }
+        } catch (const std::exception& error) {
+            faults.push_back(std::string("stopped: ") + error.what());
+        }
+        out_ << (faults.empty() ? "pass  " : "FAIL  ") << scenario.name << "\n";
+        for (const auto& fault : faults)
+            out_ << "        " << fault << "\n";
+        if (!faults.empty())
+            ++failed;
+    }
+    out_ << scenarios.size() - static_cast<std::size_t>(failed) << " of " << scenarios.size()
+         << " scenarios passed\n";
+    out_.flush();
+    return failed;
+}
+
+std::string ScenarioRunner::Perform(ScenarioDriver& driver, const Scenario::Step& step) {
+    const auto& w = step.words;
+    const std::string& verb = w.at(0);
+    if (verb == "click" && w.size() == 2)
+        driver.Click(w[1]);
+    else if (verb == "key" && w.size() >= 2)
+        for (std::size_t i = 1; i < w.size(); ++i)
+            driver.Press(w[i]);
+    else if (verb == "type" && w.size() == 2)
+        driver.Type(w[1]);
+    else if (verb == "forget" && w.size() == 1)
+        driver.Forget();
+    else if (verb == "expect" && w.size() >= 2)
+        return Expect(driver, w);
+    else
+        throw std::runtime_error("line " + std::to_string(step.line) + ": cannot read the step");
+    return {};
+}
+
+std::string ScenarioRunner::Expect(ScenarioDriver& driver, const std::vector<std::string>& w) {
+    const std::string& what = w[1];
+    const auto arguments = std::vector<std::string>(w.begin() + 2, w.end());
+    const auto one = [&]() -> const std::string& {
+        if (arguments.size() != 1)
+            throw std::runtime_error("expect " + what + " takes one argument");
+        return arguments[0];
+    };
+    if (what == "text" && arguments.size() == 2)
+        return compare("text of " + arguments[0], quoted(arguments[1]),
+                       quoted(driver.Text(arguments[0])));
+    if (what == "bits")
+        return compare("ticked bits", one(), std::to_string(tickedBits(driver)));
+    if (what == "selected" || what == "unselected")
+        return compare(one() + " selected", yesNo(what == "selected"), yesNo(driver.Checked(one())));
+    if (what == "enabled" || what == "disabled")
+        return compare(one() + " enabled", yesNo(what == "enabled"), yesNo(driver.Enabled(one())));
+    if (what == "readonly" || what == "editable")
+        return compare(one() + " read-only", yesNo(what == "readonly"),
+                       yesNo(driver.ReadOnly(one())));
+    if (what == "focus")
+        return compare("focus", one(), driver.Focus());
+    if (what == "cv")
+        return compare("CV_Value", one(), std::to_string(driver.CvValue()));
+    if (what == "beeps")
+        return compare("beeps", one(), std::to_string(driver.Beeps()));
+    if (what == "texts")
+        return compare("value box texts", joined(arguments), joined(driver.ValueTexts()));
+    if (what == "no-message") {
+        const auto messages = driver.Messages();
+        return messages.empty() ? std::string{}
+                                : "expected no message, found " + describe(messages.front());
+    }
+    if (what == "message" && arguments.size() == 3) {
+        const std::string expected = arguments[0] + " " + quoted(arguments[1]) + " " +
+                                     quoted(arguments[2]);
+        std::string found;
+        for (const auto& message : driver.Messages())
+            found += (found.empty() ? "" : "; ") + describe(message);
+        return compare("messages", expected, found.empty() ? "none" : found);
+    }
+    throw std::runtime_error("cannot read the expectation " + what);
+}
+
+int RunScenarioFiles(int argc, char** argv, const ScenarioRunner::DriverFactory& makeDriver) {
+    std::vector<Scenario> scenarios;
+    try {
+        if (argc < 2) {
+            scenarios = ReadScenarios(std::cin);
+        } else {
+            for (int i = 1; i < argc; ++i) {
+                std::ifstream file(argv[i]);
+                if (!file)
+                    throw std::runtime_error(std::string("cannot open ") + argv[i]);
+                auto more = ReadScenarios(file);
+                scenarios.insert(scenarios.end(), more.begin(), more.end());
+            }
+        }
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << "\n";
+        return 2;
+    }
+    if (scenarios.empty()) {
+        std::cerr << "no scenarios\n";
+        return 2;
+    }
+    ScenarioRunner runner(makeDriver, std::cout);
+    return runner.Run(scenarios) == 0 ? 0 : 1;
+}

@@ -1,0 +1,190 @@
+#include "Win32ScenarioDriver.h"
+
+#include "forms/Interaction.h"
+#include "forms/win32/MessageLoop.h"
+#include "forms/win32/Text.h"
+#include "forms/win32/Win32Form.h"
+#include "tests/scenarios/Scenario.h"
+
+#include <map>
+#include <stdexcept>
+
+using forms::win32::Win32Form;
+
+namespace {
+
+Win32ScenarioDriver* watching = nullptr;
+
+UINT virtualKey(std::string_view key) {
+    static const std::map<std::string_view, UINT> keys{
+        {"Backspace", VK_BACK}, {"Enter", VK_RETURN}, {"Escape", VK_ESCAPE},
+        {"Space", VK_SPACE},    {"Tab", VK_TAB},      {"Delete", VK_DELETE},
+        {"Left", VK_LEFT},      {"Right", VK_RIGHT},  {"Up", VK_UP},
+        {"Down", VK_DOWN}};
+    const auto it = keys.find(key);
+    if (it == keys.end())
+        throw std::runtime_error("no key " + std::string(key));
+    return it->second;
+}
+
+bool isExtended(UINT key) {
+    return key == VK_DELETE || key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
+}
+
+// The lParam of a key message: repeat count 1, the key's scan code, and for WM_KEYUP the
+// previous-state and transition bits.
+LPARAM keyData(UINT key, bool up) {
+    LPARAM data = 1 | static_cast<LPARAM>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC) << 16);
+    if (isExtended(key))
+        data |= 1 << 24;
+    if (up)
+        data |= static_cast<LPARAM>(0xC0000000u);
+    return data;
+}
+
+BOOL CALLBACK findShownForm(HWND window, LPARAM result) {
+    if (Win32Form* form = Win32Form::FromWindow(window); form && IsWindowVisible(window)) {
+        *reinterpret_cast<Win32Form**>(result) = form;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The shown form of this thread, found as a user's tool would find a window.
+Win32Form* findForm() {
+    Win32Form* found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), &findShownForm, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+} // namespace
+
+Win32ScenarioDriver::Win32ScenarioDriver() {
+    forms::SetMsgBoxFunction([this](const forms::Message& m) { messages_.push_back(m); });
+    forms::SetBeepFunction([this] { ++beeps_; });
+    window_ = std::make_unique<frmMain>();
+    window_->Show();
+    forms::win32::DeliverPending();
+    form_ = findForm();
+    if (!form_)
+        throw std::runtime_error("frmMain is not shown");
+    valueBox_ = Handle("txtCV_Value");
+    lastValueText_ = Text("txtCV_Value");
+    watching = this;
+    hook_ = SetWindowsHookExW(WH_CALLWNDPROCRET, &WatchMessages, nullptr, GetCurrentThreadId());
+}
+
+Win32ScenarioDriver::~Win32ScenarioDriver() {
+    if (hook_)
+        UnhookWindowsHookEx(hook_);
+    watching = nullptr;
+    window_.reset();
+    forms::win32::DeliverPending();
+    forms::SetMsgBoxFunction({});
+    forms::SetBeepFunction({});
+}
+
+// The edit control reports every change of its text, typed or set, with EN_CHANGE.
+LRESULT CALLBACK Win32ScenarioDriver::WatchMessages(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION && watching) {
+        const auto* sent = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+        if (sent->message == WM_COMMAND && HIWORD(sent->wParam) == EN_CHANGE &&
+            reinterpret_cast<HWND>(sent->lParam) == watching->valueBox_)
+            watching->ValueBoxChanged();
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void Win32ScenarioDriver::ValueBoxChanged() {
+    // Setting the text it already has is no change.
+    std::string text = Text("txtCV_Value");
+    if (text == lastValueText_)
+        return;
+    lastValueText_ = text;
+    valueTexts_.push_back(std::move(text));
+}
+
+HWND Win32ScenarioDriver::Handle(std::string_view control) const {
+    const auto [name, index] = SplitControlName(control);
+    return form_->Named(name, index).Handle();
+}
+
+HWND Win32ScenarioDriver::FocusTarget() const {
+    HWND focus = GetFocus();
+    return focus ? focus : form_->Window();
+}
+
+void Win32ScenarioDriver::Click(std::string_view control) {
+    HWND handle = Handle(control);
+    if (!IsWindowEnabled(handle))
+        return;
+    const auto [name, index] = SplitControlName(control);
+    const forms::ControlKind kind = form_->Named(name, index).Spec().kind;
+    if (kind == forms::ControlKind::CommandButton || kind == forms::ControlKind::CheckBox ||
+        kind == forms::ControlKind::OptionButton) {
+        SendMessageW(handle, BM_CLICK, 0, 0);
+    } else {
+        RECT client{};
+        GetClientRect(handle, &client);
+        const LPARAM centre = MAKELPARAM(client.right / 2, client.bottom / 2);
+        PostMessageW(handle, WM_LBUTTONDOWN, MK_LBUTTON, centre);
+        PostMessageW(handle, WM_LBUTTONUP, 0, centre);
+    }
+    forms::win32::DeliverPending();
+}
+
+void Win32ScenarioDriver::Press(std::string_view key) {
+    const UINT code = virtualKey(key);
+    HWND target = FocusTarget();
+    PostMessageW(target, WM_KEYDOWN, code, keyData(code, false));
+    forms::win32::DeliverPending();
+    PostMessageW(FocusTarget(), WM_KEYUP, code, keyData(code, true));
+    forms::win32::DeliverPending();
+}
+
+void Win32ScenarioDriver::Type(std::string_view text) {
+    for (const wchar_t character : forms::win32::Widen(text)) {
+        PostMessageW(FocusTarget(), WM_CHAR, character, 1);
+        forms::win32::DeliverPending();
+    }
+}
+
+std::string Win32ScenarioDriver::Text(std::string_view control) {
+    HWND handle = Handle(control);
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(handle)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(handle, text.data(), static_cast<int>(text.size()))));
+    return forms::win32::Narrow(text);
+}
+
+bool Win32ScenarioDriver::Checked(std::string_view control) {
+    return SendMessageW(Handle(control), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+bool Win32ScenarioDriver::Enabled(std::string_view control) {
+    return IsWindowEnabled(Handle(control)) != FALSE;
+}
+
+bool Win32ScenarioDriver::ReadOnly(std::string_view control) {
+    return (GetWindowLongW(Handle(control), GWL_STYLE) & ES_READONLY) != 0;
+}
+
+std::string Win32ScenarioDriver::Focus() {
+    const forms::win32::Win32Control* control = form_->Find(GetFocus());
+    if (!control)
+        return {};
+    std::string name(control->Spec().name);
+    if (control->Spec().index != forms::NoIndex)
+        name += "(" + std::to_string(control->Spec().index) + ")";
+    return name;
+}
+
+int Win32ScenarioDriver::CvValue() {
+    return window_->State().CV_Value;
+}
+
+void Win32ScenarioDriver::Forget() {
+    messages_.clear();
+    beeps_ = 0;
+    valueTexts_.clear();
+}
