@@ -299,6 +299,8 @@ bool QtForm::FilterKeyPress(QtControl& control, QEvent& event) {
     }
 
     auto& key = static_cast<QKeyEvent&>(event);
+    if (spec.kind == ControlKind::OptionButton)
+        return MoveAmongOptions(control, key);
     if (spec.kind == ControlKind::CommandButton) {
         // Enter presses the focused button, as Space does.
         if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
@@ -321,6 +323,36 @@ bool QtForm::FilterKeyPress(QtControl& control, QEvent& event) {
         if (!edit.isReadOnly())
             edit.insert(fromCode(code));
     }
+    return true;
+}
+
+// The arrow keys move the focus to the next option of the array and select it, in that order,
+// as Windows does: a Click that moves the focus elsewhere keeps it there. (Qt's own handling
+// selects first and then focuses, taking the focus back.)
+bool QtForm::MoveAmongOptions(QtControl& control, const QKeyEvent& key) {
+    int step = 0;
+    if (key.key() == Qt::Key_Right || key.key() == Qt::Key_Down)
+        step = 1;
+    else if (key.key() == Qt::Key_Left || key.key() == Qt::Key_Up)
+        step = -1;
+    if (step == 0 || key.modifiers() != Qt::NoModifier)
+        return false;
+    std::vector<QtControl*> options;
+    for (const auto& other : controls_)
+        if (other->Spec().kind == ControlKind::OptionButton &&
+            other->Spec().name == control.Spec().name && other->Widget().isEnabled())
+            options.push_back(other.get());
+    std::sort(options.begin(), options.end(), [](const QtControl* a, const QtControl* b) {
+        return a->Spec().index < b->Spec().index;
+    });
+    const auto here = std::find(options.begin(), options.end(), &control);
+    if (options.size() < 2 || here == options.end())
+        return true;
+    const auto count = static_cast<std::ptrdiff_t>(options.size());
+    const auto position = ((here - options.begin()) + step + count) % count;
+    QtControl& next = *options[static_cast<std::size_t>(position)];
+    next.Widget().setFocus(Qt::OtherFocusReason);
+    static_cast<QAbstractButton&>(next.Widget()).click();
     return true;
 }
 

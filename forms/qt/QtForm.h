@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class QKeyEvent;
 class QWidget;
 
 namespace forms::qt {
@@ -35,6 +36,7 @@ private:
     QtControl& Named(std::string_view name, int index = NoIndex) const;
     QtControl* Find(const QObject* widget) const;
     bool FilterKeyPress(QtControl& control, QEvent& event);
+    bool MoveAmongOptions(QtControl& control, const QKeyEvent& key);
 
     std::unique_ptr<QWidget> window_;
     std::vector<std::unique_ptr<QtControl>> controls_;
