@@ -48,10 +48,18 @@ QCheckBox* MainWindow::bit(int index) const {
 QRadioButton* MainWindow::option(int index) const {
     return find<QRadioButton>(QStringLiteral("optFunction(%1)").arg(index));
 }
-QLineEdit* MainWindow::value() const { return find<QLineEdit>(QStringLiteral("txtCV_Value")); }
-QGroupBox* MainWindow::frame() const { return find<QGroupBox>(QStringLiteral("Frame1")); }
-QPushButton* MainWindow::button(const QString& name) const { return find<QPushButton>(name); }
-QLabel* MainWindow::label(const QString& name) const { return find<QLabel>(name); }
+QLineEdit* MainWindow::value() const {
+    return find<QLineEdit>(QStringLiteral("txtCV_Value"));
+}
+QGroupBox* MainWindow::frame() const {
+    return find<QGroupBox>(QStringLiteral("Frame1"));
+}
+QPushButton* MainWindow::button(const QString& name) const {
+    return find<QPushButton>(name);
+}
+QLabel* MainWindow::label(const QString& name) const {
+    return find<QLabel>(name);
+}
 
 void MainWindow::click(QWidget* widget) {
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
@@ -61,9 +69,13 @@ void MainWindow::press(QWidget* widget, int key, Qt::KeyboardModifiers modifiers
     QTest::keyClick(widget, static_cast<Qt::Key>(key), modifiers);
 }
 
-void MainWindow::type(const QString& text) { QTest::keyClicks(value(), text); }
+void MainWindow::type(const QString& text) {
+    QTest::keyClicks(value(), text);
+}
 
-void MainWindow::chooseMode(int index) { click(option(index)); }
+void MainWindow::chooseMode(int index) {
+    click(option(index));
+}
 
 void MainWindow::evaluate(const QString& entry) {
     if (!option(1)->isChecked())
@@ -90,4 +102,6 @@ int MainWindow::checkedMask() const {
     return mask;
 }
 
-bool MainWindow::valueHasFocus() const { return QApplication::focusWidget() == value(); }
+bool MainWindow::valueHasFocus() const {
+    return QApplication::focusWidget() == value();
+}

@@ -52,11 +52,11 @@ public:
     // What happened since the window was made (or since forget()).
     std::vector<forms::Message> messages;
     int beeps = 0;
-    QStringList valueTexts;       // every text the value box showed, in order
-    std::vector<int> bitChanges;  // +bit when ticked, -(bit + 1) when unticked, in order
+    QStringList valueTexts;      // every text the value box showed, in order
+    std::vector<int> bitChanges; // +bit when ticked, -(bit + 1) when unticked, in order
     void forget();
 
-    int checkedMask() const;      // the ticked boxes as a number
+    int checkedMask() const; // the ticked boxes as a number
     bool valueHasFocus() const;
 
 private:
