@@ -51,6 +51,7 @@ private slots:
     void realMessageBoxIsModalWithOneOkButton();
     void keyRule_data();
     void keyRule();
+    void keyRuleOverEveryLatin1CharacterAndBeyond();
     void editingKeysAndShortcutsStillWork();
     void valueBoxHoldsThreeCharacters();
     void focusBackInTheValueBoxClearsTheBits();
@@ -269,6 +270,33 @@ void DetermineModeTest::keyRule() {
     QCOMPARE(w.value()->text(), textAfter);
     QCOMPARE(w.beeps, beeps);
     QVERIFY(w.messages.empty());
+}
+
+// Every character as a key event carrying its text: ASCII digits go in, every other character
+// that types something is refused with one beep.
+void DetermineModeTest::keyRuleOverEveryLatin1CharacterAndBeyond() {
+    MainWindow w;
+    w.chooseMode(1);
+    std::vector<char32_t> characters;
+    for (char32_t c = 0; c < 0x100; ++c)
+        characters.push_back(c);
+    for (const char32_t c : {U'\u0663', U'\u0966', U'\uff17', U'\u2212', U'\u200b', U'\U0001F600'})
+        characters.push_back(c);
+    for (const char32_t c : characters) {
+        w.value()->clear();
+        w.forget();
+        const QString text = QString::fromUcs4(&c, 1);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QApplication::sendEvent(w.value(), &press);
+        const bool digit = c >= U'0' && c <= U'9';
+        const bool control = c < 0x20 || c == 0x7f;
+        QVERIFY2(
+            w.value()->text() == (digit ? text : QString()),
+            qPrintable(QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0'))));
+        QVERIFY2(
+            w.beeps == (digit || control ? 0 : 1),
+            qPrintable(QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0'))));
+    }
 }
 
 void DetermineModeTest::editingKeysAndShortcutsStillWork() {
