@@ -31,6 +31,26 @@ struct ControlSpec {
     int maxLength = 0;              // 0 means no limit
     bool centred = false;           // text box alignment
     std::string_view description{}; // accessible description, for what the caption leaves unsaid
+
+    // Start states and extras, so that a table of controls reads one row a control.
+    constexpr ControlSpec Selected() const { return With(&ControlSpec::value, true); }
+    constexpr ControlSpec Disabled() const { return With(&ControlSpec::enabled, false); }
+    constexpr ControlSpec ReadOnly() const { return With(&ControlSpec::locked, true); }
+    constexpr ControlSpec Centred() const { return With(&ControlSpec::centred, true); }
+    constexpr ControlSpec WithMaxLength(int n) const { return With(&ControlSpec::maxLength, n); }
+    constexpr ControlSpec WithToolTip(std::string_view tip) const {
+        return With(&ControlSpec::toolTip, tip);
+    }
+    constexpr ControlSpec WithDescription(std::string_view text) const {
+        return With(&ControlSpec::description, text);
+    }
+
+private:
+    template <typename T, typename V> constexpr ControlSpec With(T ControlSpec::*field, V v) const {
+        ControlSpec copy = *this;
+        copy.*field = v;
+        return copy;
+    }
 };
 
 } // namespace forms

@@ -16,56 +16,51 @@ using forms::ControlSpec;
 constexpr std::string_view CalculateCaption = "Check the boxes to set the bits";
 constexpr std::string_view DetermineCaption = "Enter the CV value to evaluate (0-255)";
 
-// The bit box for bit i stands at 240 + (7 - i) x 1080 twips in the frame, most significant left.
-constexpr ControlSpec bitBox(int bit, std::string_view caption, std::string_view description) {
-    return {.kind = ControlKind::CheckBox,
-            .name = "chkBit",
-            .index = bit,
-            .container = "Frame1",
-            .left = 240 + (7 - bit) * 1080,
-            .top = 600,
-            .width = 975,
-            .height = 375,
+enum class Weight { Regular, Bold };
+
+constexpr ControlSpec row(ControlKind kind, std::string_view name, int index,
+                          std::string_view container, int left, int top, int width, int height,
+                          std::string_view caption, double points, Weight weight, int tabIndex) {
+    return {.kind = kind,
+            .name = name,
+            .index = index,
+            .container = container,
+            .left = left,
+            .top = top,
+            .width = width,
+            .height = height,
             .caption = caption,
-            .fontSize = 12,
-            .bold = true,
-            .tabIndex = 7 + bit,
-            .description = description};
+            .fontSize = points,
+            .bold = weight == Weight::Bold,
+            .tabIndex = tabIndex};
 }
 
+constexpr auto Option = ControlKind::OptionButton;
+constexpr auto Check = ControlKind::CheckBox;
+constexpr auto Button = ControlKind::CommandButton;
+constexpr auto Label = ControlKind::Label;
+constexpr auto Text = ControlKind::TextBox;
+constexpr auto Frame = ControlKind::Frame;
+constexpr auto Regular = Weight::Regular;
+constexpr auto Bold = Weight::Bold;
+constexpr int None = forms::NoIndex;
+constexpr std::string_view Window = "";
+
+// The bit box for bit i stands at 240 + (7 - i) x 1080 twips, most significant on the left.
+constexpr ControlSpec bitBox(int bit, std::string_view caption, std::string_view weight) {
+    return row(Check, "chkBit", bit, "Frame1", 240 + (7 - bit) * 1080, 600, 975, 375, caption, 12,
+               Bold, 7 + bit)
+        .WithDescription(weight);
+}
+
+// clang-format off
 constexpr std::array<ControlSpec, 17> controls{{
-    {.kind = ControlKind::OptionButton,
-     .name = "optFunction",
-     .index = 0,
-     .left = 480,
-     .top = 360,
-     .width = 2415,
-     .height = 255,
-     .caption = "Calculate CV Value",
-     .fontSize = 12,
-     .toolTip = " Set the individual bits to calculate the CV value ",
-     .tabIndex = 1,
-     .value = true},
-    {.kind = ControlKind::OptionButton,
-     .name = "optFunction",
-     .index = 1,
-     .left = 3240,
-     .top = 360,
-     .width = 2415,
-     .height = 255,
-     .caption = "Determine CV Bits",
-     .fontSize = 12,
-     .toolTip = " Enter the CV value to determine the indivdual bits ",
-     .tabIndex = 2},
-    {.kind = ControlKind::Frame,
-     .name = "Frame1",
-     .left = 240,
-     .top = 960,
-     .width = 8895,
-     .height = 2295,
-     .caption = CalculateCaption,
-     .fontSize = 12,
-     .tabIndex = 3},
+//      kind    name           index placed in left  top   width height caption                 points  weight   tab
+    row(Option, "optFunction", 0,    Window,   480,  360,  2415, 255,   "Calculate CV Value",    12,     Regular, 1)
+        .Selected().WithToolTip(" Set the individual bits to calculate the CV value "),
+    row(Option, "optFunction", 1,    Window,   3240, 360,  2415, 255,   "Determine CV Bits",     12,     Regular, 2)
+        .WithToolTip(" Enter the CV value to determine the indivdual bits "),
+    row(Frame,  "Frame1",      None, Window,   240,  960,  8895, 2295,  CalculateCaption,        12,     Regular, 3),
     bitBox(7, "Bit 7", "weight 128"),
     bitBox(6, "Bit 6", "weight 64"),
     bitBox(5, "Bit 5", "weight 32"),
@@ -74,72 +69,19 @@ constexpr std::array<ControlSpec, 17> controls{{
     bitBox(2, "Bit 2", "weight 4"),
     bitBox(1, "Bit 1", "weight 2"),
     bitBox(0, "Bit 0", "weight 1"),
-    {.kind = ControlKind::Label,
-     .name = "lblCV_Value",
-     .container = "Frame1",
-     .left = 240,
-     .top = 1480,
-     .width = 1455,
-     .height = 375,
-     .caption = "CV Value:",
-     .fontSize = 14.25,
-     .bold = true,
-     .tabIndex = 15},
+    row(Label,  "lblCV_Value", None, "Frame1", 240,  1480, 1455, 375,   "CV Value:",             14.25,  Bold,    15),
     // The stored text is overwritten by Form_Load before the window is first shown.
-    {.kind = ControlKind::TextBox,
-     .name = "txtCV_Value",
-     .container = "Frame1",
-     .left = 1680,
-     .top = 1440,
-     .width = 855,
-     .height = 495,
-     .caption = "255",
-     .fontSize = 14.25,
-     .bold = true,
-     .tabIndex = 6,
-     .locked = true,
-     .maxLength = 3,
-     .centred = true},
-    {.kind = ControlKind::CommandButton,
-     .name = "cmdEvaluate",
-     .container = "Frame1",
-     .left = 2880,
-     .top = 1440,
-     .width = 2775,
-     .height = 495,
-     .caption = "Evaluate",
-     .fontSize = 12,
-     .tabIndex = 4,
-     .enabled = false},
-    {.kind = ControlKind::CommandButton,
-     .name = "cmdClear",
-     .container = "Frame1",
-     .left = 5880,
-     .top = 1440,
-     .width = 2775,
-     .height = 495,
-     .caption = "Clear",
-     .fontSize = 12,
-     .tabIndex = 5},
-    {.kind = ControlKind::CommandButton,
-     .name = "cmdExit",
-     .left = 7680,
-     .top = 3480,
-     .width = 1215,
-     .height = 495,
-     .caption = "Exit",
-     .fontSize = 12,
-     .toolTip = " Exit the program ",
-     .tabIndex = 16},
-    {.kind = ControlKind::Label,
-     .name = "lblCredit",
-     .left = 480,
-     .top = 3720,
-     .width = 4095,
-     .height = 255,
-     .fontSize = 9,
-     .tabIndex = 0},
+    row(Text,   "txtCV_Value", None, "Frame1", 1680, 1440, 855,  495,   "255",                   14.25,  Bold,    6)
+        .ReadOnly().Centred().WithMaxLength(3),
+    row(Button, "cmdEvaluate", None, "Frame1", 2880, 1440, 2775, 495,   "Evaluate",              12,     Regular, 4)
+        .Disabled(),
+    row(Button, "cmdClear",    None, "Frame1", 5880, 1440, 2775, 495,   "Clear",                 12,     Regular, 5),
+    row(Button, "cmdExit",     None, Window,   7680, 3480, 1215, 495,   "Exit",                  12,     Regular, 16)
+        .WithToolTip(" Exit the program "),
+    // Form_Load writes the credit line.
+    row(Label,  "lblCredit",   None, Window,   480,  3720, 4095, 255,   "",                      9,      Regular, 0),
 }};
+// clang-format on
 
 constexpr forms::FormSpec description{.name = "frmMain",
                                       .caption = "Pelmora",

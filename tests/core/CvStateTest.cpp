@@ -88,6 +88,8 @@ struct EntryCase {
     const char* name;
     std::string text;
     EntryResult expected;
+
+    friend void PrintTo(const EntryCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class CheckEntryTest : public testing::TestWithParam<EntryCase> {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WindowModel.h"
 #include "forms/Message.h"
 #include "ui/frmMain.h"
 
@@ -48,15 +49,19 @@ public:
     void chooseMode(int option);
     // Determine mode, entry typed, "Evaluate" pressed.
     void evaluate(const QString& entry);
+    // One action of the random-action tests, as real input.
+    void apply(const UserAction& action);
+    // Where the window differs from the model; empty when it matches.
+    QString differences(const WindowModel& model) const;
 
     // What happened since the window was made (or since forget()).
     std::vector<forms::Message> messages;
     int beeps = 0;
-    QStringList valueTexts;       // every text the value box showed, in order
-    std::vector<int> bitChanges;  // +bit when ticked, -(bit + 1) when unticked, in order
+    QStringList valueTexts;      // every text the value box showed, in order
+    std::vector<int> bitChanges; // +bit when ticked, -(bit + 1) when unticked, in order
     void forget();
 
-    int checkedMask() const;      // the ticked boxes as a number
+    int checkedMask() const; // the ticked boxes as a number
     bool valueHasFocus() const;
 
 private:

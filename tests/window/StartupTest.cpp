@@ -54,13 +54,13 @@ void StartupTest::controlsFollowTheDescription() {
         name += QStringLiteral("(%1)").arg(spec.index);
     QWidget* widget = w.find(name);
 
-    const QString container = spec.container.empty() ? QStringLiteral("frmMain")
-                                                     : QString::fromUtf8(spec.container.data(),
-                                                                         static_cast<qsizetype>(spec.container.size()));
+    const QString container =
+        spec.container.empty() ? QStringLiteral("frmMain")
+                               : QString::fromUtf8(spec.container.data(),
+                                                   static_cast<qsizetype>(spec.container.size()));
     QCOMPARE(widget->parentWidget()->objectName(), container);
-    QCOMPARE(widget->geometry(),
-             QRect(forms::ToPixels(spec.left), forms::ToPixels(spec.top),
-                   forms::ToPixels(spec.width), forms::ToPixels(spec.height)));
+    QCOMPARE(widget->geometry(), QRect(forms::ToPixels(spec.left), forms::ToPixels(spec.top),
+                                       forms::ToPixels(spec.width), forms::ToPixels(spec.height)));
     QCOMPARE(widget->font().family(), QStringLiteral("Arial"));
     QCOMPARE(widget->font().pointSizeF(), spec.fontSize);
     QCOMPARE(widget->font().bold(), spec.bold);
