@@ -24,8 +24,7 @@ UINT systemDpi() {
 
 UINT DpiOfWindow(HWND window) {
     using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-    static const auto getDpiForWindow =
-        lookUp<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
+    static const auto getDpiForWindow = lookUp<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
     if (getDpiForWindow && window)
         if (const UINT dpi = getDpiForWindow(window); dpi > 0)
             return dpi;
@@ -45,8 +44,7 @@ UINT DpiOfMonitor(HMONITOR monitor) {
 
 RECT WindowRectForClient(RECT client, DWORD style, DWORD exStyle, UINT dpi) {
     using AdjustFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
-    static const auto adjustForDpi =
-        lookUp<AdjustFn>(L"user32.dll", "AdjustWindowRectExForDpi");
+    static const auto adjustForDpi = lookUp<AdjustFn>(L"user32.dll", "AdjustWindowRectExForDpi");
     if (!adjustForDpi || !adjustForDpi(&client, style, FALSE, exStyle, dpi))
         AdjustWindowRectEx(&client, style, FALSE, exStyle);
     return client;

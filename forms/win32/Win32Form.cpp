@@ -89,9 +89,9 @@ Win32Form::Win32Form(const FormSpec& spec) : spec_(spec) {
 
     if (spec.icon) {
         icon_.reset(CreateIconFromXpm(spec.icon));
-        smallIcon_.reset(static_cast<HICON>(CopyImage(icon_.get(), IMAGE_ICON,
-                                                      GetSystemMetrics(SM_CXSMICON),
-                                                      GetSystemMetrics(SM_CYSMICON), 0)));
+        smallIcon_.reset(
+            static_cast<HICON>(CopyImage(icon_.get(), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                         GetSystemMetrics(SM_CYSMICON), 0)));
         SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
         SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
     }
@@ -115,10 +115,9 @@ void Win32Form::CreateControls() {
     std::vector<const ControlSpec*> ordered;
     for (const auto& control : spec_.controls)
         ordered.push_back(&control);
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const ControlSpec* a, const ControlSpec* b) {
-                         return a->tabIndex < b->tabIndex;
-                     });
+    std::stable_sort(
+        ordered.begin(), ordered.end(),
+        [](const ControlSpec* a, const ControlSpec* b) { return a->tabIndex < b->tabIndex; });
 
     HINSTANCE instance = GetModuleHandleW(nullptr);
     const ControlSpec* previous = nullptr;
@@ -132,13 +131,13 @@ void Win32Form::CreateControls() {
                                     previous->name == spec->name;
         const DWORD style = WS_CHILD | WS_VISIBLE | kind.style | (continuesGroup ? 0 : WS_GROUP) |
                             (spec->enabled ? 0 : WS_DISABLED);
-        HWND handle = CreateWindowExW(kind.exStyle, kind.windowClass, Widen(spec->caption).c_str(),
-                                      style, 0, 0, 0, 0, window_,
-                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)),
-                                      instance, nullptr);
+        HWND handle = CreateWindowExW(
+            kind.exStyle, kind.windowClass, Widen(spec->caption).c_str(), style, 0, 0, 0, 0,
+            window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance, nullptr);
         if (!handle)
             throw std::runtime_error("cannot create control " + std::string(spec->name));
-        auto& control = *controls_.emplace_back(std::make_unique<Win32Control>(*this, *spec, handle));
+        auto& control =
+            *controls_.emplace_back(std::make_unique<Win32Control>(*this, *spec, handle));
         if (spec->kind == ControlKind::CheckBox || spec->kind == ControlKind::OptionButton)
             SendMessageW(handle, BM_SETCHECK, spec->value ? BST_CHECKED : BST_UNCHECKED, 0);
         if (spec->kind == ControlKind::TextBox && spec->maxLength > 0)
@@ -318,7 +317,8 @@ void Win32Form::ReportOptions(std::string_view name) {
         const bool now = control->Value();
         // Tab enters a group of options at the selected one.
         const LONG style = GetWindowLongW(control->Handle(), GWL_STYLE);
-        SetWindowLongW(control->Handle(), GWL_STYLE, now ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+        SetWindowLongW(control->Handle(), GWL_STYLE,
+                       now ? style | WS_TABSTOP : style & ~WS_TABSTOP);
         if (now == control->ReportedValue())
             continue;
         control->SetReportedValue(now);

@@ -50,8 +50,7 @@ private:
     static LRESULT CALLBACK ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam,
                                         UINT_PTR id, DWORD_PTR form);
     bool HandleDialogMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT HandleControlMessage(Win32Control& control, UINT message, WPARAM wParam,
-                                 LPARAM lParam);
+    LRESULT HandleControlMessage(Win32Control& control, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT TypedCharacter(Win32Control& control, WPARAM wParam, LPARAM lParam);
 
     void CreateControls();

@@ -50,8 +50,8 @@ HICON CreateIconFromXpm(const char* const* xpm) {
     for (int y = 0; y < height; ++y) {
         const std::string row = xpm[1 + colours + y];
         for (int x = 0; x < width; ++x) {
-            const auto key = row.substr(static_cast<std::size_t>(x * cpp),
-                                        static_cast<std::size_t>(cpp));
+            const auto key =
+                row.substr(static_cast<std::size_t>(x * cpp), static_cast<std::size_t>(cpp));
             const auto found = palette.find(key);
             const std::uint32_t argb = found == palette.end() ? 0 : found->second;
             pixels[static_cast<std::size_t>(y * width + x)] = argb;

@@ -103,7 +103,8 @@ std::string ScenarioRunner::Expect(ScenarioDriver& driver, const std::vector<std
     if (what == "bits")
         return compare("ticked bits", one(), std::to_string(tickedBits(driver)));
     if (what == "selected" || what == "unselected")
-        return compare(one() + " selected", yesNo(what == "selected"), yesNo(driver.Checked(one())));
+        return compare(one() + " selected", yesNo(what == "selected"),
+                       yesNo(driver.Checked(one())));
     if (what == "enabled" || what == "disabled")
         return compare(one() + " enabled", yesNo(what == "enabled"), yesNo(driver.Enabled(one())));
     if (what == "readonly" || what == "editable")
@@ -123,8 +124,8 @@ std::string ScenarioRunner::Expect(ScenarioDriver& driver, const std::vector<std
                                 : "expected no message, found " + describe(messages.front());
     }
     if (what == "message" && arguments.size() == 3) {
-        const std::string expected = arguments[0] + " " + quoted(arguments[1]) + " " +
-                                     quoted(arguments[2]);
+        const std::string expected =
+            arguments[0] + " " + quoted(arguments[1]) + " " + quoted(arguments[2]);
         std::string found;
         for (const auto& message : driver.Messages())
             found += (found.empty() ? "" : "; ") + describe(message);

@@ -17,10 +17,9 @@ Win32ScenarioDriver* watching = nullptr;
 
 UINT virtualKey(std::string_view key) {
     static const std::map<std::string_view, UINT> keys{
-        {"Backspace", VK_BACK}, {"Enter", VK_RETURN}, {"Escape", VK_ESCAPE},
-        {"Space", VK_SPACE},    {"Tab", VK_TAB},      {"Delete", VK_DELETE},
-        {"Left", VK_LEFT},      {"Right", VK_RIGHT},  {"Up", VK_UP},
-        {"Down", VK_DOWN}};
+        {"Backspace", VK_BACK}, {"Enter", VK_RETURN},  {"Escape", VK_ESCAPE}, {"Space", VK_SPACE},
+        {"Tab", VK_TAB},        {"Delete", VK_DELETE}, {"Left", VK_LEFT},     {"Right", VK_RIGHT},
+        {"Up", VK_UP},          {"Down", VK_DOWN}};
     const auto it = keys.find(key);
     if (it == keys.end())
         throw std::runtime_error("no key " + std::string(key));
