@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 
 #include <map>
@@ -100,4 +101,37 @@ std::vector<std::string> QtScenarioDriver::ValueTexts() {
     for (const QString& text : window_.valueTexts)
         texts.push_back(text.toStdString());
     return texts;
+}
+
+std::string QtScenarioDriver::ToolTip(std::string_view control) {
+    return Find(control)->toolTip().toStdString();
+}
+
+ControlPlace QtScenarioDriver::Place(std::string_view control) {
+    const QRect r = Find(control)->geometry();
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+ControlFont QtScenarioDriver::Font(std::string_view control) {
+    const QFont f = Find(control)->font();
+    return {f.family().toStdString(), f.pointSizeF(), f.bold(), f.italic(), f.underline(),
+            f.strikeOut()};
+}
+
+WindowFacts QtScenarioDriver::Window() {
+    QWidget& w = window_.window();
+    const auto flags = w.windowFlags();
+    const QRect screen = w.screen()->availableGeometry();
+    const auto sizes = w.windowIcon().availableSizes();
+    const QSize icon = sizes.isEmpty() ? QSize() : sizes.front();
+    return {w.windowTitle().toStdString(),
+            w.width(),
+            w.height(),
+            w.minimumSize() != w.maximumSize(),
+            flags.testFlag(Qt::WindowMinimizeButtonHint),
+            flags.testFlag(Qt::WindowMaximizeButtonHint),
+            w.geometry().center().x() - screen.center().x(),
+            w.geometry().center().y() - screen.center().y(),
+            icon.width(),
+            icon.height()};
 }

@@ -16,6 +16,10 @@ public:
     bool ReadOnly(std::string_view control) override;
     std::string Focus() override;
     int CvValue() override;
+    std::string ToolTip(std::string_view control) override;
+    ControlPlace Place(std::string_view control) override;
+    ControlFont Font(std::string_view control) override;
+    WindowFacts Window() override;
 
     std::vector<forms::Message> Messages() override { return window_.messages; }
     int Beeps() override { return window_.beeps; }

@@ -6,6 +6,37 @@
 #include <string_view>
 #include <vector>
 
+// Where a control stands, in pixels from its container's corner.
+struct ControlPlace {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const ControlPlace&, const ControlPlace&) = default;
+};
+
+struct ControlFont {
+    std::string family;
+    double points = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+};
+
+struct WindowFacts {
+    std::string caption;
+    int clientWidth = 0; // pixels
+    int clientHeight = 0;
+    bool resizable = false;
+    bool minimiseBox = false;
+    bool maximiseBox = false;
+    int offCentreX = 0; // window centre less the centre of its screen's work area, pixels
+    int offCentreY = 0;
+    int iconWidth = 0;
+    int iconHeight = 0;
+};
+
 // A shown, active frmMain on one front end, driven by that toolkit's real input events.
 // Controls are named as in the window's table: "chkBit(7)", "txtCV_Value".
 class ScenarioDriver {
@@ -29,6 +60,10 @@ public:
     virtual bool ReadOnly(std::string_view control) = 0;
     virtual std::string Focus() = 0; // the focused control's name, empty if none of the form's
     virtual int CvValue() = 0;
+    virtual std::string ToolTip(std::string_view control) = 0;
+    virtual ControlPlace Place(std::string_view control) = 0;
+    virtual ControlFont Font(std::string_view control) = 0;
+    virtual WindowFacts Window() = 0;
 
     // What happened since the window was shown or since Forget().
     virtual std::vector<forms::Message> Messages() = 0;

@@ -1,5 +1,8 @@
 #include "ScenarioRunner.h"
 
+#include "forms/FormSpec.h"
+#include "ui/frmMain.h"
+
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -114,6 +117,13 @@ std::string ScenarioRunner::Expect(ScenarioDriver& driver, const std::vector<std
         return compare("focus", one(), driver.Focus());
     if (what == "cv")
         return compare("CV_Value", one(), std::to_string(driver.CvValue()));
+    if (what == "tooltip" && arguments.size() == 2)
+        return compare("tooltip of " + arguments[0], quoted(arguments[1]),
+                       quoted(driver.ToolTip(arguments[0])));
+    if (what == "layout" && arguments.empty())
+        return ExpectLayout(driver);
+    if (what == "window" && arguments.empty())
+        return ExpectWindow(driver);
     if (what == "beeps")
         return compare("beeps", one(), std::to_string(driver.Beeps()));
     if (what == "texts")
@@ -132,6 +142,63 @@ std::string ScenarioRunner::Expect(ScenarioDriver& driver, const std::vector<std
         return compare("messages", expected, found.empty() ? "none" : found);
     }
     throw std::runtime_error("cannot read the expectation " + what);
+}
+
+// Every control of the window's table at its place in pixels, in Arial at its point size.
+std::string ScenarioRunner::ExpectLayout(ScenarioDriver& driver) {
+    std::string faults;
+    const auto note = [&](const std::string& fault) {
+        if (!fault.empty())
+            faults += (faults.empty() ? "" : "; ") + fault;
+    };
+    for (const forms::ControlSpec& spec : frmMain::Description().controls) {
+        std::string name(spec.name);
+        if (spec.index != forms::NoIndex)
+            name += "(" + std::to_string(spec.index) + ")";
+        const ControlPlace expected{forms::ToPixels(spec.left), forms::ToPixels(spec.top),
+                                    forms::ToPixels(spec.width), forms::ToPixels(spec.height)};
+        const ControlPlace found = driver.Place(name);
+        const auto text = [](const ControlPlace& p) {
+            return std::to_string(p.left) + "," + std::to_string(p.top) + " " +
+                   std::to_string(p.width) + "x" + std::to_string(p.height);
+        };
+        note(compare(name + " place", text(expected), text(found)));
+        const ControlFont font = driver.Font(name);
+        const auto fontText = [](const std::string& family, double points, bool bold, bool other) {
+            return family + " " + std::to_string(points) + (bold ? " bold" : "") +
+                   (other ? " italic/underline/strike" : "");
+        };
+        note(compare(name + " font", fontText("Arial", spec.fontSize, spec.bold, false),
+                     fontText(font.family, font.points, font.bold,
+                              font.italic || font.underline || font.strikeOut)));
+    }
+    return faults;
+}
+
+// The window: caption, client size, fixed border without minimise and maximise boxes, centred,
+// with a 32 x 32 icon.
+std::string ScenarioRunner::ExpectWindow(ScenarioDriver& driver) {
+    const forms::FormSpec& spec = frmMain::Description();
+    const WindowFacts facts = driver.Window();
+    std::string faults;
+    const auto note = [&](const std::string& fault) {
+        if (!fault.empty())
+            faults += (faults.empty() ? "" : "; ") + fault;
+    };
+    note(compare("caption", quoted(std::string(spec.caption)), quoted(facts.caption)));
+    note(compare("client size",
+                 std::to_string(forms::ToPixels(spec.clientWidth)) + "x" +
+                     std::to_string(forms::ToPixels(spec.clientHeight)),
+                 std::to_string(facts.clientWidth) + "x" + std::to_string(facts.clientHeight)));
+    note(compare("resizable", "no", yesNo(facts.resizable)));
+    note(compare("minimise box", "no", yesNo(facts.minimiseBox)));
+    note(compare("maximise box", "no", yesNo(facts.maximiseBox)));
+    note(compare("centred", "yes",
+                 yesNo(facts.offCentreX >= -1 && facts.offCentreX <= 1 &&
+                       facts.offCentreY >= -1 && facts.offCentreY <= 1)));
+    note(compare("icon size", "32x32",
+                 std::to_string(facts.iconWidth) + "x" + std::to_string(facts.iconHeight)));
+    return faults;
 }
 
 int RunScenarioFiles(int argc, char** argv, const ScenarioRunner::DriverFactory& makeDriver) {

@@ -6,6 +6,8 @@
 #include "forms/win32/Win32Form.h"
 #include "tests/scenarios/Scenario.h"
 
+#include <commctrl.h>
+
 #include <map>
 #include <stdexcept>
 
@@ -54,6 +56,30 @@ Win32Form* findForm() {
     Win32Form* found = nullptr;
     EnumThreadWindows(GetCurrentThreadId(), &findShownForm, reinterpret_cast<LPARAM>(&found));
     return found;
+}
+
+struct ToolTipSearch {
+    HWND owner;
+    HWND found;
+};
+
+BOOL CALLBACK findToolTips(HWND window, LPARAM search) {
+    auto& s = *reinterpret_cast<ToolTipSearch*>(search);
+    wchar_t name[64]{};
+    GetClassNameW(window, name, 64);
+    if (std::wstring_view(name) == TOOLTIPS_CLASSW && GetWindow(window, GW_OWNER) == s.owner) {
+        s.found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A rectangle of a window in the client coordinates of another.
+RECT rectIn(HWND window, HWND reference) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    MapWindowPoints(nullptr, reference, reinterpret_cast<POINT*>(&r), 2);
+    return r;
 }
 
 } // namespace
@@ -186,4 +212,89 @@ void Win32ScenarioDriver::Forget() {
     messages_.clear();
     beeps_ = 0;
     valueTexts_.clear();
+}
+
+std::string Win32ScenarioDriver::ToolTip(std::string_view control) {
+    ToolTipSearch search{form_->Window(), nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), &findToolTips, reinterpret_cast<LPARAM>(&search));
+    if (!search.found)
+        return {};
+    wchar_t text[256]{};
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = form_->Window();
+    tool.uId = reinterpret_cast<UINT_PTR>(Handle(control));
+    tool.lpszText = text;
+    SendMessageW(search.found, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+    return forms::win32::Narrow(text);
+}
+
+ControlPlace Win32ScenarioDriver::Place(std::string_view control) {
+    RECT r = rectIn(Handle(control), form_->Window());
+    const auto [name, index] = SplitControlName(control);
+    const std::string_view container = form_->Named(name, index).Spec().container;
+    if (!container.empty()) {
+        // Controls in a frame are placed from the frame's corner, as the table states them.
+        const RECT frame = rectIn(form_->Named(container).Handle(), form_->Window());
+        OffsetRect(&r, -frame.left, -frame.top);
+    }
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+ControlFont Win32ScenarioDriver::Font(std::string_view control) {
+    HWND handle = Handle(control);
+    LOGFONTW font{};
+    const auto handleOfFont = reinterpret_cast<HFONT>(SendMessageW(handle, WM_GETFONT, 0, 0));
+    if (!handleOfFont || !GetObjectW(handleOfFont, sizeof(font), &font))
+        return {};
+    HDC dc = GetDC(handle);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(handle, dc);
+    return {forms::win32::Narrow(font.lfFaceName),
+            -font.lfHeight * 72.0 / dpi,
+            font.lfWeight >= FW_BOLD,
+            font.lfItalic != 0,
+            font.lfUnderline != 0,
+            font.lfStrikeOut != 0};
+}
+
+WindowFacts Win32ScenarioDriver::Window() {
+    HWND window = form_->Window();
+    std::wstring caption(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    caption.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, caption.data(), static_cast<int>(caption.size()))));
+    RECT client{};
+    GetClientRect(window, &client);
+    const LONG style = GetWindowLongW(window, GWL_STYLE);
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+
+    int iconWidth = 0;
+    int iconHeight = 0;
+    if (auto icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_BIG, 0))) {
+        ICONINFO info{};
+        if (GetIconInfo(icon, &info)) {
+            BITMAP bitmap{};
+            GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof(bitmap), &bitmap);
+            iconWidth = bitmap.bmWidth;
+            iconHeight = info.hbmColor ? bitmap.bmHeight : bitmap.bmHeight / 2;
+            if (info.hbmColor)
+                DeleteObject(info.hbmColor);
+            DeleteObject(info.hbmMask);
+        }
+    }
+    return {forms::win32::Narrow(caption),
+            client.right,
+            client.bottom,
+            (style & WS_THICKFRAME) != 0,
+            (style & WS_MINIMIZEBOX) != 0,
+            (style & WS_MAXIMIZEBOX) != 0,
+            (outer.left + outer.right) / 2 - (work.left + work.right) / 2,
+            (outer.top + outer.bottom) / 2 - (work.top + work.bottom) / 2,
+            iconWidth,
+            iconHeight};
 }

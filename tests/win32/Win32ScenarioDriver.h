@@ -32,6 +32,10 @@ public:
     bool ReadOnly(std::string_view control) override;
     std::string Focus() override;
     int CvValue() override;
+    std::string ToolTip(std::string_view control) override;
+    ControlPlace Place(std::string_view control) override;
+    ControlFont Font(std::string_view control) override;
+    WindowFacts Window() override;
 
     std::vector<forms::Message> Messages() override { return messages_; }
     int Beeps() override { return beeps_; }
