@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -114,7 +115,11 @@ ControlPlace QtScenarioDriver::Place(std::string_view control) {
 
 ControlFont QtScenarioDriver::Font(std::string_view control) {
     const QFont f = Find(control)->font();
-    return {f.family().toStdString(), f.pointSizeF(), f.bold(), f.italic(), f.underline(),
+    return {f.family().toStdString(),
+            f.pointSizeF(),
+            f.bold(),
+            f.italic(),
+            f.underline(),
             f.strikeOut()};
 }
 
@@ -134,4 +139,15 @@ WindowFacts QtScenarioDriver::Window() {
             w.geometry().center().y() - screen.center().y(),
             icon.width(),
             icon.height()};
+}
+
+void QtScenarioDriver::Close() {
+    window_.window().close();
+}
+
+bool QtScenarioDriver::Shown() {
+    const auto tops = QApplication::topLevelWidgets();
+    return std::any_of(tops.begin(), tops.end(), [](const QWidget* top) {
+        return top->objectName() == QLatin1String("frmMain") && top->isVisible();
+    });
 }

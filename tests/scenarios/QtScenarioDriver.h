@@ -9,6 +9,7 @@ public:
     void Click(std::string_view control) override;
     void Press(std::string_view key) override;
     void Type(std::string_view text) override;
+    void Close() override;
 
     std::string Text(std::string_view control) override;
     bool Checked(std::string_view control) override;
@@ -20,6 +21,7 @@ public:
     ControlPlace Place(std::string_view control) override;
     ControlFont Font(std::string_view control) override;
     WindowFacts Window() override;
+    bool Shown() override;
 
     std::vector<forms::Message> Messages() override { return window_.messages; }
     int Beeps() override { return window_.beeps; }

@@ -52,6 +52,8 @@ public:
     virtual void Click(std::string_view control) = 0;
     virtual void Press(std::string_view key) = 0;
     virtual void Type(std::string_view text) = 0;
+    // The close box of the title bar.
+    virtual void Close() = 0;
 
     // What the window shows.
     virtual std::string Text(std::string_view control) = 0;
@@ -64,6 +66,7 @@ public:
     virtual ControlPlace Place(std::string_view control) = 0;
     virtual ControlFont Font(std::string_view control) = 0;
     virtual WindowFacts Window() = 0;
+    virtual bool Shown() = 0;
 
     // What happened since the window was shown or since Forget().
     virtual std::vector<forms::Message> Messages() = 0;

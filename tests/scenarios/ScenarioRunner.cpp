@@ -83,6 +83,8 @@ std::string ScenarioRunner::Perform(ScenarioDriver& driver, const Scenario::Step
             driver.Press(w[i]);
     else if (verb == "type" && w.size() == 2)
         driver.Type(w[1]);
+    else if (verb == "close" && w.size() == 1)
+        driver.Close();
     else if (verb == "forget" && w.size() == 1)
         driver.Forget();
     else if (verb == "expect" && w.size() >= 2)
@@ -128,6 +130,8 @@ std::string ScenarioRunner::Expect(ScenarioDriver& driver, const std::vector<std
         return compare("beeps", one(), std::to_string(driver.Beeps()));
     if (what == "texts")
         return compare("value box texts", joined(arguments), joined(driver.ValueTexts()));
+    if (what == "closed" && arguments.empty())
+        return compare("window shown", "no", yesNo(driver.Shown()));
     if (what == "no-message") {
         const auto messages = driver.Messages();
         return messages.empty() ? std::string{}
@@ -194,8 +198,8 @@ std::string ScenarioRunner::ExpectWindow(ScenarioDriver& driver) {
     note(compare("minimise box", "no", yesNo(facts.minimiseBox)));
     note(compare("maximise box", "no", yesNo(facts.maximiseBox)));
     note(compare("centred", "yes",
-                 yesNo(facts.offCentreX >= -1 && facts.offCentreX <= 1 &&
-                       facts.offCentreY >= -1 && facts.offCentreY <= 1)));
+                 yesNo(facts.offCentreX >= -1 && facts.offCentreX <= 1 && facts.offCentreY >= -1 &&
+                       facts.offCentreY <= 1)));
     note(compare("icon size", "32x32",
                  std::to_string(facts.iconWidth) + "x" + std::to_string(facts.iconHeight)));
     return faults;

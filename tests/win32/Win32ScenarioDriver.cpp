@@ -93,6 +93,7 @@ Win32ScenarioDriver::Win32ScenarioDriver() {
     form_ = findForm();
     if (!form_)
         throw std::runtime_error("frmMain is not shown");
+    windowHandle_ = form_->Window();
     valueBox_ = Handle("txtCV_Value");
     lastValueText_ = Text("txtCV_Value");
     watching = this;
@@ -297,4 +298,13 @@ WindowFacts Win32ScenarioDriver::Window() {
             (outer.top + outer.bottom) / 2 - (work.top + work.bottom) / 2,
             iconWidth,
             iconHeight};
+}
+
+void Win32ScenarioDriver::Close() {
+    SendMessageW(windowHandle_, WM_SYSCOMMAND, SC_CLOSE, 0);
+    forms::win32::DeliverPending();
+}
+
+bool Win32ScenarioDriver::Shown() {
+    return IsWindow(windowHandle_) && IsWindowVisible(windowHandle_);
 }

@@ -25,6 +25,7 @@ public:
     void Click(std::string_view control) override;
     void Press(std::string_view key) override;
     void Type(std::string_view text) override;
+    void Close() override;
 
     std::string Text(std::string_view control) override;
     bool Checked(std::string_view control) override;
@@ -36,6 +37,7 @@ public:
     ControlPlace Place(std::string_view control) override;
     ControlFont Font(std::string_view control) override;
     WindowFacts Window() override;
+    bool Shown() override;
 
     std::vector<forms::Message> Messages() override { return messages_; }
     int Beeps() override { return beeps_; }
@@ -50,6 +52,7 @@ private:
 
     std::unique_ptr<frmMain> window_;
     forms::win32::Win32Form* form_ = nullptr;
+    HWND windowHandle_ = nullptr;
     HWND valueBox_ = nullptr;
     HHOOK hook_ = nullptr;
     std::vector<forms::Message> messages_;
