@@ -53,7 +53,8 @@ void Win32Control::SetLocked(bool locked) {
 }
 
 void Win32Control::SetFocus() {
-    ::SetFocus(handle_);
+    // Through the dialog manager, which also moves the default button's border along.
+    SendMessageW(GetParent(handle_), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(handle_), TRUE);
 }
 
 } // namespace forms::win32

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <stdexcept>
 
@@ -53,6 +54,12 @@ void QtScenarioDriver::Click(std::string_view control) {
 }
 
 void QtScenarioDriver::Press(std::string_view key) {
+    if (key.starts_with("Ctrl+") && key.size() == 6) {
+        const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(key[5])));
+        QTest::keyClick(FocusTarget(), static_cast<Qt::Key>(Qt::Key_A + (letter - 'A')),
+                        Qt::ControlModifier);
+        return;
+    }
     QTest::keyClick(FocusTarget(), keyCode(key));
 }
 

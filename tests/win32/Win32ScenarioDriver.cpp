@@ -8,6 +8,8 @@
 
 #include <commctrl.h>
 
+#include <array>
+#include <cctype>
 #include <map>
 #include <stdexcept>
 
@@ -160,9 +162,22 @@ void Win32ScenarioDriver::Click(std::string_view control) {
 }
 
 void Win32ScenarioDriver::Press(std::string_view key) {
+    if (key.starts_with("Ctrl+") && key.size() == 6) {
+        // What a Ctrl+letter leaves in the queue for the focused control: its control character
+        // (Ctrl+C is 3), read while Ctrl is down in the thread's keyboard state.
+        const auto letter = static_cast<WPARAM>(std::toupper(static_cast<unsigned char>(key[5])));
+        std::array<BYTE, 256> saved{};
+        GetKeyboardState(saved.data());
+        auto held = saved;
+        held[VK_CONTROL] = held[VK_LCONTROL] = 0x80;
+        SetKeyboardState(held.data());
+        PostMessageW(FocusTarget(), WM_CHAR, letter - 'A' + 1, 1);
+        forms::win32::DeliverPending();
+        SetKeyboardState(saved.data());
+        return;
+    }
     const UINT code = virtualKey(key);
-    HWND target = FocusTarget();
-    PostMessageW(target, WM_KEYDOWN, code, keyData(code, false));
+    PostMessageW(FocusTarget(), WM_KEYDOWN, code, keyData(code, false));
     forms::win32::DeliverPending();
     PostMessageW(FocusTarget(), WM_KEYUP, code, keyData(code, true));
     forms::win32::DeliverPending();
