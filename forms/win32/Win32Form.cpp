@@ -136,14 +136,12 @@ void Win32Form::CreateControls() {
             window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance, nullptr);
         if (!handle)
             throw std::runtime_error("cannot create control " + std::string(spec->name));
-        auto& control =
-            *controls_.emplace_back(std::make_unique<Win32Control>(*this, *spec, handle));
+        controls_.push_back(std::make_unique<Win32Control>(*this, *spec, handle));
         if (spec->kind == ControlKind::CheckBox || spec->kind == ControlKind::OptionButton)
             SendMessageW(handle, BM_SETCHECK, spec->value ? BST_CHECKED : BST_UNCHECKED, 0);
         if (spec->kind == ControlKind::TextBox && spec->maxLength > 0)
             SendMessageW(handle, EM_LIMITTEXT, static_cast<WPARAM>(spec->maxLength), 0);
         SetWindowSubclass(handle, &ControlProc, 1, reinterpret_cast<DWORD_PTR>(this));
-        (void)control;
         previous = spec;
     }
 }
