@@ -10,10 +10,10 @@ package into a scratch root and starts the program from there.
 """
 import configparser
 import os
+import re
 import select
 import shlex
 import shutil
-import signal
 import struct
 import subprocess
 import sys
@@ -187,28 +187,29 @@ class Display:
         self.server.wait()
 
 
-def window_state(display, title):
+def window_properties(display, title):
+    """The X properties of the mapped window titled title, or None while there is none."""
     env = dict(os.environ, DISPLAY=display)
     info = subprocess.run(["xwininfo", "-name", title], text=True, capture_output=True, env=env)
     if info.returncode != 0 or "Map State: IsViewable" not in info.stdout:
         return None
     window = next(line.split()[3] for line in info.stdout.splitlines() if "Window id:" in line)
-    props = subprocess.run(["xprop", "-id", window, "WM_CLASS", "_NET_WM_ICON"], text=True,
-                           capture_output=True, env=env).stdout
-    return props
+    return subprocess.run(["xprop", "-id", window, "WM_CLASS", "_NET_WM_PID", "_NET_WM_ICON"],
+                          text=True, capture_output=True, env=env).stdout
 
 
-def start_from_menu(root, entry):
-    """Starts the program the way a desktop's menu does, and waits for its window to appear."""
-    command = shlex.split(entry["Exec"])
-    path = os.pathsep.join(filter(None, [root + "/usr/bin" if root != "/" else "",
-                                         os.environ.get("PATH", "")]))
-    program = shutil.which(command[0], path=path)
-    check(program == os.path.join(root, "usr/bin", PACKAGE),
-          f"the menu's command {command[0]} is the installed program ({program})")
-    if not program:
-        return
+def start_from_menu(root):
+    """Starts the installed desktop entry's command as a menu does (the command looked up on the
+    PATH, field codes dropped), and waits for the window to appear."""
+    entry = read_desktop_entry(os.path.join(root, "usr/share/applications", f"{APP_ID}.desktop"))
+    command = [arg for arg in shlex.split(entry["Exec"]) if not re.fullmatch(r"%[a-zA-Z]", arg)]
     env = {k: v for k, v in os.environ.items() if k != "QT_QPA_PLATFORM"}
+    if root != "/":
+        env["PATH"] = os.path.join(root, "usr/bin") + os.pathsep + env.get("PATH", "")
+    program = shutil.which(command[0], path=env["PATH"])
+    if not check(program == os.path.join(root, "usr/bin", PACKAGE),
+                 f"the menu's command {command[0]} is the installed program ({program})"):
+        return
     runtime = tempfile.TemporaryDirectory(prefix="pelmora-runtime-")
     env["XDG_RUNTIME_DIR"] = runtime.name  # created 0700, as Qt wants it
     with runtime, Display() as display:
@@ -218,24 +219,27 @@ def start_from_menu(root, entry):
         deadline = time.monotonic() + 60  # a guard against hanging, not a measurement
         while props is None and child.poll() is None and time.monotonic() < deadline:
             time.sleep(0.2)
-            props = window_state(display.name, PRODUCT)
+            props = window_properties(display.name, PRODUCT)
         running = child.poll() is None
         if running:
-            child.send_signal(signal.SIGTERM)
+            child.terminate()
             child.wait()
-        check(running and props is not None, f'the program shows a window titled "{PRODUCT}"')
-        if props:
-            wm_class = next((l for l in props.splitlines() if l.startswith("WM_CLASS")), "")
-            check(wm_class == f'WM_CLASS(STRING) = "{PACKAGE}", "{PRODUCT}"',
-                  f"the window's class is {PRODUCT}, as the desktop entry expects ({wm_class})")
-            check("Icon (32 x 32)" in props, "the window carries the 32 x 32 icon")
+        if not check(running and props is not None,
+                     f'the program shows a window titled "{PRODUCT}"'):
+            return
+        wm_class = next((p for p in props.splitlines() if p.startswith("WM_CLASS")), "")
+        check(wm_class == f'WM_CLASS(STRING) = "{PACKAGE}", "{PRODUCT}"',
+              f"the window's class is {PRODUCT}, as the desktop entry expects ({wm_class})")
+        check(f"_NET_WM_PID(CARDINAL) = {child.pid}" in props, "the window is the program's")
+        check("Icon (32 x 32)" in props, "the window carries the 32 x 32 icon")
 
 
 def test_deb(build, version):
     arch = run("dpkg", "--print-architecture").strip()
     with tempfile.TemporaryDirectory(prefix="pelmora-deb-") as scratch:
         os.chmod(scratch, 0o755)  # apt's sandbox user must be able to read the package
-        run(os.environ.get("PELMORA_CPACK", "cpack"), "--config", os.path.join(build, "CPackConfig.cmake"), "-B", scratch)
+        run(os.environ.get("PELMORA_CPACK", "cpack"),
+            "--config", os.path.join(build, "CPackConfig.cmake"), "-B", scratch)
         deb = os.path.join(scratch, f"{PACKAGE}_{version}_{arch}.deb")
         if not check(os.path.exists(deb), f"cpack built {os.path.basename(deb)}"):
             return
@@ -256,15 +260,15 @@ def test_deb(build, version):
         check("qt6-qpa-plugins" in depends, "Depends has the Qt platform plugins")
 
         listing = run("dpkg-deb", "-c", deb)
-        for line in listing.splitlines():
-            check(line.split()[1] == "root/root", f"owned by root: {line}")
+        strangers = [line for line in listing.splitlines() if line.split()[1] != "root/root"]
+        check(not strangers, f"root owns everything in the package {strangers}")
         listed = {line.split()[-1].lstrip(".") for line in listing.splitlines()
                   if line.startswith("-")}
         check(listed == set(expected_files("/usr")), f"the package holds {sorted(listed)}")
 
         unpacked = os.path.join(scratch, "unpacked")
         run("dpkg-deb", "-x", deb, unpacked)
-        entry = check_tree(unpacked, "/usr", version)
+        check_tree(unpacked, "/usr", version)
 
         on_ci = os.environ.get("CI") == "true" or os.environ.get("PELMORA_TEST_APT_INSTALL") == "1"
         if os.geteuid() == 0 and on_ci:
@@ -274,15 +278,14 @@ def test_deb(build, version):
             run("apt-get", "install", "-y", "--no-install-recommends", deb,
                 env=dict(os.environ, DEBIAN_FRONTEND="noninteractive"))
             try:
-                start_from_menu("/", read_desktop_entry(
-                    f"/usr/share/applications/{APP_ID}.desktop"))
+                start_from_menu("/")
             finally:
                 if not installed_before:
                     run("apt-get", "remove", "-y", PACKAGE)
         else:
             # apt can resolve every dependency on this machine; then run the unpacked copy.
             run("apt-get", "install", "--simulate", "--no-install-recommends", deb)
-            start_from_menu(unpacked, entry)
+            start_from_menu(unpacked)
 
 
 def main(argv):
