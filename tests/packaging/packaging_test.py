@@ -255,7 +255,9 @@ def test_deb(build, version):
         check(fields["Section"] == "utils", f"Section: {fields['Section']}")
         check("<" in fields["Maintainer"], f"Maintainer: {fields['Maintainer']}")
         check(fields["Description"] != "", "the package has a description")
-        depends = {d.split()[0]: d for d in (p.strip() for p in fields["Depends"].split(","))}
+        # Keyed by package name; Ubuntu's 64-bit time_t libraries carry a "t64" suffix.
+        depends = {re.sub(r"t64$", "", d.split()[0]): d
+                   for d in (p.strip() for p in fields["Depends"].split(","))}
         for library in ("libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6"):
             check("(>=" in depends.get(library, ""),
                   f"Depends has a computed {library} (Depends: {fields['Depends']})")
