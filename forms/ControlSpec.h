@@ -31,6 +31,9 @@ struct ControlSpec {
     int maxLength = 0;              // 0 means no limit
     bool centred = false;           // text box alignment
     std::string_view description{}; // accessible description, for what the caption leaves unsaid
+    // For a label: the name of the control it stands for. Its caption becomes that control's
+    // accessible name, so a screen reader names the control as the window shows it.
+    std::string_view labelFor{};
 };
 
 } // namespace forms

@@ -84,7 +84,8 @@ constexpr std::array<ControlSpec, 17> controls{{
      .caption = "CV Value:",
      .fontSize = 14.25,
      .bold = true,
-     .tabIndex = 15},
+     .tabIndex = 15,
+     .labelFor = "txtCV_Value"},
     // The stored text is overwritten by Form_Load before the window is first shown.
     {.kind = ControlKind::TextBox,
      .name = "txtCV_Value",

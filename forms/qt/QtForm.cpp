@@ -1,5 +1,7 @@
 #include "QtForm.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -110,9 +112,24 @@ std::optional<int> typedCode(const QKeyEvent& key) {
     return static_cast<int>(text.front());
 }
 
+// Marks a top-level widget as a form's window.
+constexpr const char* FormWindowProperty = "formsWindow";
+
+// A plain top-level QWidget tells assistive technology it is a client area; a form's window is a
+// window (a frame with a title, to a screen reader). The interface is owned by Qt's accessibility
+// cache, which deletes it with the widget.
+QAccessibleInterface* formWindowInterface(const QString& /*className*/, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget && widget->isWindow() && widget->property(FormWindowProperty).toBool())
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 QtForm::QtForm(const FormSpec& spec) : window_(std::make_unique<QWidget>()) {
+    QAccessible::installFactory(formWindowInterface);
+    window_->setProperty(FormWindowProperty, true);
     window_->setObjectName(toQString(spec.name));
     window_->setWindowTitle(toQString(spec.caption));
     window_->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -125,6 +142,7 @@ QtForm::QtForm(const FormSpec& spec) : window_(std::make_unique<QWidget>()) {
     window_->installEventFilter(this);
 
     CreateControls(spec);
+    ConnectLabels();
     ConnectClicks();
     SetTabOrder();
 }
@@ -161,6 +179,20 @@ void QtForm::CreateControls(const FormSpec& spec) {
             widget.setAccessibleDescription(toQString(control->description));
         widget.installEventFilter(this);
         controls_.push_back(std::make_unique<QtControl>(*control, widget));
+    }
+}
+
+void QtForm::ConnectLabels() {
+    // The buddy relation is what assistive technology reports as "labelled by"; the label's caption
+    // as it stands, colon included, is the name, the same text Qt would derive from the buddy.
+    for (const auto& control : controls_) {
+        const ControlSpec& spec = control->Spec();
+        auto* label = qobject_cast<QLabel*>(&control->Widget());
+        if (!label || spec.labelFor.empty())
+            continue;
+        QWidget& target = Named(spec.labelFor).Widget();
+        label->setBuddy(&target);
+        target.setAccessibleName(label->text());
     }
 }
 

@@ -30,6 +30,7 @@ protected:
 
 private:
     void CreateControls(const FormSpec& spec);
+    void ConnectLabels();
     void ConnectClicks();
     void SetTabOrder();
     QtControl& Named(std::string_view name, int index = NoIndex) const;
