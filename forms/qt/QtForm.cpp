@@ -125,6 +125,22 @@ QAccessibleInterface* formWindowInterface(const QString& /*className*/, QObject*
     return nullptr;
 }
 
+// +1 for an arrow key that moves forward (Down, Right), -1 for one that moves back (Up, Left).
+int arrowStep(const QKeyEvent& key) {
+    if (key.modifiers() & ~Qt::KeypadModifier)
+        return 0;
+    switch (key.key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        return 1;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        return -1;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 QtForm::QtForm(const FormSpec& spec) : window_(std::make_unique<QWidget>()) {
@@ -252,6 +268,32 @@ void QtForm::SetTabOrder() {
         order.front()->Widget().setFocus(Qt::OtherFocusReason);
 }
 
+void QtForm::MoveAmongOptions(const QtControl& from, int step) {
+    // All four arrows walk the options of one control array in tab index order and wrap round,
+    // as in a group of option buttons on Windows. The focus moves first and the option is then
+    // selected, so that a handler which moves the focus elsewhere has the last word.
+    std::vector<QtControl*> options;
+    for (const auto& control : controls_)
+        if (control->Spec().kind == ControlKind::OptionButton &&
+            control->Spec().name == from.Spec().name)
+            options.push_back(control.get());
+    std::stable_sort(options.begin(), options.end(), [](const QtControl* a, const QtControl* b) {
+        return a->Spec().tabIndex < b->Spec().tabIndex;
+    });
+    const auto count = static_cast<std::ptrdiff_t>(options.size());
+    const auto at = std::find(options.begin(), options.end(), &from) - options.begin();
+    for (std::ptrdiff_t i = 1; i < count; ++i) {
+        QtControl& next =
+            *options[static_cast<std::size_t>(((at + step * i) % count + count) % count)];
+        QWidget& widget = next.Widget();
+        if (!widget.isEnabled() || widget.isHidden())
+            continue;
+        widget.setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        static_cast<QAbstractButton&>(widget).click();
+        return;
+    }
+}
+
 Control& QtForm::operator()(std::string_view name, int index) {
     return Named(name, index);
 }
@@ -331,6 +373,13 @@ bool QtForm::FilterKeyPress(QtControl& control, QEvent& event) {
     }
 
     auto& key = static_cast<QKeyEvent&>(event);
+    if (spec.kind == ControlKind::OptionButton) {
+        const auto step = arrowStep(key);
+        if (step == 0)
+            return false;
+        MoveAmongOptions(control, step);
+        return true;
+    }
     if (spec.kind == ControlKind::CommandButton) {
         // Enter presses the focused button, as Space does.
         if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {

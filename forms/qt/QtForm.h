@@ -36,6 +36,7 @@ private:
     QtControl& Named(std::string_view name, int index = NoIndex) const;
     QtControl* Find(const QObject* widget) const;
     bool FilterKeyPress(QtControl& control, QEvent& event);
+    void MoveAmongOptions(const QtControl& from, int step);
 
     std::unique_ptr<QWidget> window_;
     std::vector<std::unique_ptr<QtControl>> controls_;
