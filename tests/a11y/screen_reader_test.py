@@ -212,7 +212,7 @@ def find_application(pyatspi):
 
 
 def operate(pyatspi, program):
-    app = wait_for("the application pelmora on the accessibility bus", lambda: find_application(pyatspi))
+    app = wait_for("pelmora on the accessibility bus", lambda: find_application(pyatspi))
     window = wait_for("its window", lambda: find(app, pyatspi.ROLE_FRAME, "Pelmora"))
 
     bits = {}
@@ -278,6 +278,22 @@ def operate(pyatspi, program):
     checked = [f"Bit {b}" for b in range(7, -1, -1) if pyatspi.STATE_CHECKED in states(bits[b])]
     expect("bits after Evaluate", checked, ["Bit 7", "Bit 1"])
     expect("value kept", text_of(value), "130")
+
+    # "Clear" empties the entry; "Evaluate" on nothing raises a message that speaks its title and
+    # text, and its "OK" closes it.
+    clear = find(window, pyatspi.ROLE_PUSH_BUTTON, "Clear")
+    do_action(clear, "Press")
+    wait_for("the entry emptied", lambda: text_of(value) == "")
+    do_action(evaluate, "Press")
+    alert = wait_for(
+        "the message 'CV Value Required'",
+        lambda: find(app, pyatspi.ROLE_ALERT, "CV Value Required"),
+    )
+    expect("message text", bool(find(alert, pyatspi.ROLE_LABEL, "Enter a value between 0 and 255")),
+           True)
+    do_action(find(alert, pyatspi.ROLE_PUSH_BUTTON, "OK"), "Press")
+    wait_for("the message gone", lambda: find(app, pyatspi.ROLE_ALERT, "CV Value Required") is None)
+    log("ok: message closed")
 
     # "Exit" ends the program.
     do_action(exit_button, "Press")
