@@ -69,6 +69,21 @@ QString dismissWithEnter(MainWindow& w, const std::function<void()>& action) {
     return title;
 }
 
+// Runs action from inside the event loop; true if that ends the loop (and so the program).
+bool endsTheProgram(QWidget& window, const std::function<void()>& action) {
+    bool timedOut = false;
+    QTimer::singleShot(0, &window, action);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        timedOut = true;
+        QCoreApplication::quit();
+    });
+    watchdog.start(5000);
+    const int status = QApplication::exec();
+    return status == 0 && !timedOut && !window.isVisible();
+}
+
 } // namespace
 
 class KeyboardTest : public QObject {
@@ -79,6 +94,8 @@ private slots:
     void arrowsChangeTheMode();
     void buttonsAnswerSpaceAndEnter_data();
     void buttonsAnswerSpaceAndEnter();
+    void exitAnswersSpaceAndEnter_data();
+    void exitAnswersSpaceAndEnter();
     void messageBoxesCloseWithEnter_data();
     void messageBoxesCloseWithEnter();
     void bothModesFromStartToFinish();
@@ -145,6 +162,22 @@ void KeyboardTest::buttonsAnswerSpaceAndEnter() {
     QCOMPARE(w.value()->text(), text);
     QVERIFY(w.messages.empty());
     QCOMPARE(w.beeps, 0);
+}
+
+void KeyboardTest::exitAnswersSpaceAndEnter_data() {
+    QTest::addColumn<int>("press");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+}
+
+void KeyboardTest::exitAnswersSpaceAndEnter() {
+    QFETCH(int, press);
+    MainWindow w;
+    QVERIFY(tabTo(QStringLiteral("cmdExit"), true));
+    QVERIFY(endsTheProgram(w.window(), [press] {
+        key(press, press == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    }));
 }
 
 void KeyboardTest::messageBoxesCloseWithEnter_data() {
@@ -225,19 +258,7 @@ void KeyboardTest::bothModesFromStartToFinish() {
     key(Qt::Key_Space);
     QCOMPARE(w.value()->text(), QStringLiteral("8"));
     QVERIFY(tabTo(QStringLiteral("cmdExit")));
-    QWidget* window = &w.window();
-    bool timedOut = false;
-    QTimer::singleShot(0, window, [] { key(Qt::Key_Return); });
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        timedOut = true;
-        QCoreApplication::quit();
-    });
-    watchdog.start(5000);
-    QCOMPARE(QApplication::exec(), 0);
-    QVERIFY(!timedOut);
-    QVERIFY(!window->isVisible());
+    QVERIFY(endsTheProgram(w.window(), [] { key(Qt::Key_Return); }));
 }
 
 QTEST_MAIN(KeyboardTest)
