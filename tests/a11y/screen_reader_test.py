@@ -155,8 +155,8 @@ def start_x_server(processes, workdir):
     if wanted:
         argv.insert(1, f":{wanted}")
     argv += ["-displayfd", str(write_end)]
-    log_file = open(os.path.join(workdir, "xvfb.log"), "w")
-    processes.start("Xvfb", argv, pass_fds=(write_end,), stdout=log_file, stderr=log_file)
+    with open(os.path.join(workdir, "xvfb.log"), "w") as log_file:
+        processes.start("Xvfb", argv, pass_fds=(write_end,), stdout=log_file, stderr=log_file)
     os.close(write_end)
     with os.fdopen(read_end) as numbers:
         return ":" + read_line(numbers, WAIT_SECONDS, "Xvfb")
