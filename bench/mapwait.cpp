@@ -1,0 +1,163 @@
+// Starts a program on an X server and reports how long it took for its first top-level window to
+// be mapped, and the program's peak resident memory with that window shown.
+//
+//   mapwait [--settle MS] [--timeout MS] -- program [args...]
+//
+// The root window's substructure is watched before the fork, so the map is caught the moment the
+// server reports it, not at the next tick of a polling loop. Output, one line of JSON on stdout:
+//   {"ms": 41.2, "hwm_kb_at_map": 18000, "hwm_kb": 21000, "width": 400, "height": 300}
+// The server is expected to run nothing else: the first top-level window mapped is the program's.
+
+#include <xcb/xcb.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <poll.h>
+#include <string>
+#include <string_view>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+double NowMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+// VmHWM of a live process, in KiB; -1 once it is gone.
+long PeakRssKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T> using XcbReply = std::unique_ptr<T, FreeDeleter>;
+
+struct Connection {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    ~Connection() { xcb_disconnect(c); }
+};
+
+[[noreturn]] void Fail(const char* what) {
+    std::fprintf(stderr, "mapwait: %s\n", what);
+    std::exit(2);
+}
+
+void Stop(pid_t pid) {
+    // The whole process group, so launcher scripts and their children go too.
+    kill(-pid, SIGTERM);
+    for (int i = 0; i < 100; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid)
+            return;
+        usleep(10'000);
+    }
+    kill(-pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    int settleMs = 500;
+    int timeoutMs = 30'000;
+    int first = 1;
+    for (; first < argc; ++first) {
+        const std::string_view arg = argv[first];
+        if (arg == "--settle" && first + 1 < argc)
+            settleMs = std::atoi(argv[++first]);
+        else if (arg == "--timeout" && first + 1 < argc)
+            timeoutMs = std::atoi(argv[++first]);
+        else if (arg == "--") {
+            ++first;
+            break;
+        } else
+            break;
+    }
+    if (first >= argc)
+        Fail("usage: mapwait [--settle MS] [--timeout MS] -- program [args...]");
+
+    Connection x;
+    if (xcb_connection_has_error(x.c))
+        Fail("cannot open the display");
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x.c)).data;
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(x.c, screen->root, XCB_CW_EVENT_MASK, &mask);
+    // A round trip: the server has the mask before the program exists.
+    XcbReply<xcb_get_input_focus_reply_t> sync(
+        xcb_get_input_focus_reply(x.c, xcb_get_input_focus(x.c), nullptr));
+
+    const double start = NowMs();
+    const pid_t pid = fork();
+    if (pid < 0)
+        Fail("fork failed");
+    if (pid == 0) {
+        setpgid(0, 0);
+        close(xcb_get_file_descriptor(x.c));
+        dup2(STDERR_FILENO, STDOUT_FILENO); // our stdout carries only the result
+        execvp(argv[first], argv + first);
+        std::perror("mapwait: exec");
+        _exit(127);
+    }
+    setpgid(pid, pid);
+
+    pollfd fd{xcb_get_file_descriptor(x.c), POLLIN, 0};
+    double mappedAt = -1;
+    long hwmAtMap = -1;
+    int width = 0;
+    int height = 0;
+    while (mappedAt < 0) {
+        while (auto* raw = xcb_poll_for_event(x.c)) {
+            const double now = NowMs();
+            XcbReply<xcb_generic_event_t> event(raw);
+            if ((event->response_type & 0x7f) != XCB_MAP_NOTIFY)
+                continue;
+            const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event.get());
+            if (map->override_redirect)
+                continue;
+            hwmAtMap = PeakRssKb(pid);
+            XcbReply<xcb_get_geometry_reply_t> geometry(
+                xcb_get_geometry_reply(x.c, xcb_get_geometry(x.c, map->window), nullptr));
+            if (!geometry || geometry->width <= 1 || geometry->height <= 1)
+                continue;
+            mappedAt = now;
+            width = geometry->width;
+            height = geometry->height;
+            break;
+        }
+        if (mappedAt >= 0)
+            break;
+        if (xcb_connection_has_error(x.c))
+            Fail("lost the display");
+        if (waitpid(pid, nullptr, WNOHANG) == pid)
+            Fail("the program ended before it showed a window");
+        if (NowMs() - start > timeoutMs) {
+            Stop(pid);
+            Fail("no window within the time allowed");
+        }
+        const int ready = poll(&fd, 1, 100);
+        if (ready < 0 && errno != EINTR)
+            Fail("poll failed");
+    }
+
+    usleep(static_cast<useconds_t>(settleMs) * 1000);
+    const long hwm = PeakRssKb(pid);
+    Stop(pid);
+    std::printf("{\"ms\": %.3f, \"hwm_kb_at_map\": %ld, \"hwm_kb\": %ld, \"width\": %d, "
+                "\"height\": %d}\n",
+                mappedAt - start, hwmAtMap, hwm, width, height);
+    return 0;
+}
