@@ -62,8 +62,8 @@ void Report(const char* name, const Samples& s) {
                 "\"painted_median_us\": %.3f, \"painted_p99_us\": %.3f, "
                 "\"painted_max_us\": %.3f}\n",
                 name, s.handled.size(), Percentile(s.handled, 0.5), Percentile(s.handled, 0.99),
-                Percentile(s.handled, 1.0), Percentile(s.painted, 0.5),
-                Percentile(s.painted, 0.99), Percentile(s.painted, 1.0));
+                Percentile(s.handled, 1.0), Percentile(s.painted, 0.5), Percentile(s.painted, 0.99),
+                Percentile(s.painted, 1.0));
     std::fflush(stdout);
 }
 
@@ -99,7 +99,8 @@ int main(int argc, char* argv[]) {
 
     std::array<QCheckBox*, 8> bits{};
     for (int i = 0; i < 8; ++i)
-        bits[static_cast<std::size_t>(i)] = Find<QCheckBox>(*window, QStringLiteral("chkBit(%1)").arg(i));
+        bits[static_cast<std::size_t>(i)] =
+            Find<QCheckBox>(*window, QStringLiteral("chkBit(%1)").arg(i));
     auto* value = Find<QLineEdit>(*window, QStringLiteral("txtCV_Value"));
     auto mask = [&] {
         int m = 0;

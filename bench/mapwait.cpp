@@ -5,7 +5,9 @@
 //
 // The root window's substructure is watched before the fork, so the map is caught the moment the
 // server reports it, not at the next tick of a polling loop. Output, one line of JSON on stdout:
-//   {"ms": 41.2, "hwm_kb_at_map": 18000, "hwm_kb": 21000, "width": 400, "height": 300}
+//   {"ms": 41.2, "hwm_kb_at_map": 18000, "hwm_kb": 21000, "pss_kb": 9000, "private_kb": 3000,
+//    "width": 400, "height": 300}
+// hwm_kb is VmHWM after the settle time; pss_kb and private_kb are taken at the same moment.
 // The server is expected to run nothing else: the first top-level window mapped is the program's.
 
 #include <xcb/xcb.h>
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <poll.h>
@@ -23,6 +26,7 @@
 #include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -40,6 +44,24 @@ long PeakRssKb(pid_t pid) {
         if (line.rfind("VmHWM:", 0) == 0)
             return std::strtol(line.c_str() + 6, nullptr, 10);
     return -1;
+}
+
+// Proportional and private resident memory of a live process, in KiB, from smaps_rollup.
+std::pair<long, long> PssAndPrivateKb(pid_t pid) {
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    std::string line;
+    long pss = -1;
+    long priv = 0;
+    while (std::getline(rollup, line)) {
+        const auto value = [&line] {
+            return std::strtol(line.c_str() + line.find(':') + 1, nullptr, 10);
+        };
+        if (line.rfind("Pss:", 0) == 0)
+            pss = value();
+        else if (line.rfind("Private_Clean:", 0) == 0 || line.rfind("Private_Dirty:", 0) == 0)
+            priv += value();
+    }
+    return {pss, priv};
 }
 
 struct FreeDeleter {
@@ -107,7 +129,12 @@ int main(int argc, char* argv[]) {
     if (pid == 0) {
         setpgid(0, 0);
         close(xcb_get_file_descriptor(x.c));
-        dup2(STDERR_FILENO, STDOUT_FILENO); // our stdout carries only the result
+        // The program's output goes nowhere: our stdout carries only the result, and helpers
+        // it leaves running (a wineserver, say) must not hold our caller's pipes open.
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, STDIN_FILENO);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
         execvp(argv[first], argv + first);
         std::perror("mapwait: exec");
         _exit(127);
@@ -155,9 +182,10 @@ int main(int argc, char* argv[]) {
 
     usleep(static_cast<useconds_t>(settleMs) * 1000);
     const long hwm = PeakRssKb(pid);
+    const auto [pss, priv] = PssAndPrivateKb(pid);
     Stop(pid);
-    std::printf("{\"ms\": %.3f, \"hwm_kb_at_map\": %ld, \"hwm_kb\": %ld, \"width\": %d, "
-                "\"height\": %d}\n",
-                mappedAt - start, hwmAtMap, hwm, width, height);
+    std::printf("{\"ms\": %.3f, \"hwm_kb_at_map\": %ld, \"hwm_kb\": %ld, \"pss_kb\": %ld, "
+                "\"private_kb\": %ld, \"width\": %d, \"height\": %d}\n",
+                mappedAt - start, hwmAtMap, hwm, pss, priv, width, height);
     return 0;
 }

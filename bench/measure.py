@@ -84,7 +84,7 @@ class Session:
         if shutil.which("dbus-daemon"):
             self.dbus = subprocess.Popen(
                 ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                stdout=subprocess.PIPE, text=True, env=self.env)
+                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=self.env)
             self.env["DBUS_SESSION_BUS_ADDRESS"] = self.dbus.stdout.readline().strip()
 
     def close(self):
@@ -103,6 +103,9 @@ class Session:
 
 
 def launch(mapwait, command, env, settle_ms):
+    if isinstance(command, dict):
+        env = dict(env, **command["env"])
+        command = command["cmd"]
     out = subprocess.run([str(mapwait), "--settle", str(settle_ms), "--", *command],
                          capture_output=True, text=True, env=env, timeout=120)
     if out.returncode != 0:
@@ -144,6 +147,8 @@ def summarise(results, reference):
             "median_mib": statistics.median(mib),
             "max_mib": max(mib),
             "median_mib_at_map": statistics.median(s["hwm_kb_at_map"] / 1024 for s in samples),
+            "median_pss_mib": statistics.median(s.get("pss_kb", 0) / 1024 for s in samples),
+            "median_private_mib": statistics.median(s.get("private_kb", 0) / 1024 for s in samples),
             "n": len(samples),
             "window": f'{samples[0]["width"]}x{samples[0]["height"]}',
         }
@@ -161,6 +166,12 @@ def summarise(results, reference):
 # Wine: pelmora.exe against Wine's own notepad under one warm wineserver
 
 
+def quiet(*command, env):
+    # No pipes: Wine's helper processes outlive the command and would hold them open.
+    subprocess.run(command, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=600)
+
+
 def wine_race(exe, mapwait, session, launches, warmups, settle_ms, seed, prefix):
     wine = shutil.which("wine") or shutil.which("wine-stable")
     wineserver = shutil.which("wineserver") or shutil.which("wineserver-stable")
@@ -169,15 +180,15 @@ def wine_race(exe, mapwait, session, launches, warmups, settle_ms, seed, prefix)
     env = dict(session.env, WINEPREFIX=str(prefix), WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
     if not (prefix / "system.reg").exists():
         log("creating the Wine prefix", prefix)
-        subprocess.run([wine, "wineboot", "--init"], env=env, capture_output=True, timeout=600)
-        subprocess.run([wineserver, "-w"], env=env, timeout=600)
+        quiet(wine, "wineboot", "--init", env=env)
+        quiet(wineserver, "-w", env=env)
     # One server for all launches, kept running between them.
-    subprocess.run([wineserver, "-p"], env=env, timeout=60)
+    quiet(wineserver, "-p", env=env)
     try:
         programs = {"pelmora.exe": [wine, str(exe)], "notepad": [wine, "notepad"]}
         results = race(programs, mapwait, env, launches, warmups, settle_ms, seed)
     finally:
-        subprocess.run([wineserver, "-k"], env=env, timeout=60)
+        quiet(wineserver, "-k", env=env)
     return results, None
 
 
@@ -324,14 +335,16 @@ def write_results(path, args, info, startup, startup_note, wine, wine_note, exe_
              "painted.")
     L.append("")
     L.append("| Program | Start-up median (ms) | p25-p75 (ms) | min-max (ms) | Ratio to xcalc "
-             "(median, p25-p75) | Peak RSS (MiB, median) | Peak RSS at map (MiB) | Window |")
-    L.append("|---|---:|---:|---:|---:|---:|---:|---|")
+             "(median, p25-p75) | Peak RSS (MiB, median) | Peak RSS at map (MiB) | PSS (MiB) | "
+             "Private (MiB) | Window |")
+    L.append("|---|---:|---:|---:|---:|---:|---:|---:|---:|---|")
     for name, s in startup.items():
         ratio = (f"{s['ratio_median']:.2f} ({s['ratio_p25']:.2f}-{s['ratio_p75']:.2f})"
                  if "ratio_median" in s else "")
         L.append(f"| {name} | {fmt_ms(s['median_ms'])} | {fmt_ms(s['p25_ms'])}-"
                  f"{fmt_ms(s['p75_ms'])} | {fmt_ms(s['min_ms'])}-{fmt_ms(s['max_ms'])} | {ratio} "
-                 f"| {s['median_mib']:.1f} | {s['median_mib_at_map']:.1f} | {s['window']} |")
+                 f"| {s['median_mib']:.1f} | {s['median_mib_at_map']:.1f} | "
+                 f"{s['median_pss_mib']:.1f} | {s['median_private_mib']:.1f} | {s['window']} |")
     if startup_note:
         L.append("")
         L.append(startup_note)
@@ -439,10 +452,14 @@ def main():
         "xcalc": ["xcalc"],
         "galculator": ["galculator"],
         "gnome-calculator": ["gnome-calculator"],
+        # Not a target: what the same binary costs when the session says it is GNOME's, where
+        # Qt loads its GTK 3 platform theme.
+        pelmora_name + ", GNOME session": {"cmd": [str(build / "app" / "pelmora")],
+                                          "env": {"XDG_CURRENT_DESKTOP": "GNOME"}},
     }
     if args.only:
         keep = args.only.split(",")
-        programs = {k: v for k, v in programs.items() if k in keep or v[0] in keep}
+        programs = {k: v for k, v in programs.items() if k in keep}
     startup_note = ("gnome-calculator is a single-instance D-Bus application: each launch is "
                     "stopped and reaped before the next, so every launch starts a fresh process "
                     "that owns its bus name.")
