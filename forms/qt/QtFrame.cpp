@@ -1,6 +1,7 @@
 #include "QtFrame.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
@@ -35,12 +36,16 @@ void QtFrame::Render() {
     cachedTitle_ = title();
 }
 
-void QtFrame::paintEvent(QPaintEvent*) {
+void QtFrame::paintEvent(QPaintEvent* event) {
     if (!CacheIsCurrent())
         Render();
-    // Qt clips the painter to the region that needs repainting.
+    // Only the rectangles that need it: a whole-frame copy under a clip is blended in slices on
+    // Qt's worker threads, a hand-over that costs more than the copy.
     QPainter painter(this);
-    painter.drawPixmap(0, 0, cache_);
+    const qreal ratio = cache_.devicePixelRatio();
+    for (const QRect& rect : event->region())
+        painter.drawPixmap(rect, cache_,
+                           QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
 }
 
 void QtFrame::changeEvent(QEvent* event) {
