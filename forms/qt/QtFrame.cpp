@@ -1,51 +1,64 @@
 #include "QtFrame.h"
 
 #include <QEvent>
+#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QStyleOptionGroupBox>
-#include <QStylePainter>
+
+#include <array>
 
 namespace forms::qt {
 
-QtFrame::QtFrame(const QString& title, QWidget* parent) : QGroupBox(title, parent) {
-    // The copy is opaque (the form's background is drawn into it), so nothing beneath the frame
-    // needs repainting either.
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
+QtFrame::QtFrame(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
 
-bool QtFrame::CacheIsCurrent() const {
-    return !cache_.isNull() && cache_.devicePixelRatio() == devicePixelRatio() &&
-           cache_.deviceIndependentSize().toSize() == size() && cachedTitle_ == title();
-}
-
-void QtFrame::Render() {
-    const qreal ratio = devicePixelRatio();
-    cache_ = QPixmap(size() * ratio);
-    cache_.setDevicePixelRatio(ratio);
-    const QWidget* below = parentWidget();
-    cache_.fill(below ? below->palette().color(below->backgroundRole())
-                      : palette().color(backgroundRole()));
-    QStylePainter painter(&cache_, this);
-    // What a painter on the widget itself would start with.
+// The colour the style leaves at one point of the frame, over the background beneath it.
+QColor QtFrame::DrawnColourAt(QPoint point) const {
+    QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+    const QWidget* below = parentWidget() ? parentWidget() : this;
+    pixel.fill(below->palette().color(below->backgroundRole()));
+    QPainter painter(&pixel);
+    painter.translate(-point);
     painter.setFont(font());
     painter.setPen(palette().color(foregroundRole()));
     QStyleOptionGroupBox option;
     initStyleOption(&option);
-    painter.drawComplexControl(QStyle::CC_GroupBox, option);
-    cachedTitle_ = title();
+    style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
+    painter.end();
+    return pixel.pixelColor(0, 0);
+}
+
+void QtFrame::MeasureInside() {
+    measured_ = true;
+    insideColour_ = QColor();
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    // A little in from where the style puts the contents, clear of the border's shading.
+    inside_ = style()
+                  ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, this)
+                  .adjusted(2, 2, -2, -2);
+    if (inside_.isEmpty())
+        return;
+    const std::array<QPoint, 5> samples{inside_.topLeft(), inside_.topRight(), inside_.bottomLeft(),
+                                        inside_.bottomRight(), inside_.center()};
+    const QColor colour = DrawnColourAt(samples.front());
+    for (const QPoint& point : samples)
+        if (DrawnColourAt(point) != colour)
+            return;
+    insideColour_ = colour;
 }
 
 void QtFrame::paintEvent(QPaintEvent* event) {
-    if (!CacheIsCurrent())
-        Render();
-    // Only the rectangles that need it: a whole-frame copy under a clip is blended in slices on
-    // Qt's worker threads, a hand-over that costs more than the copy.
-    QPainter painter(this);
-    const qreal ratio = cache_.devicePixelRatio();
-    for (const QRect& rect : event->region())
-        painter.drawPixmap(rect, cache_,
-                           QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
+    if (!measured_)
+        MeasureInside();
+    if (insideColour_.isValid() && inside_.contains(event->region().boundingRect())) {
+        QPainter painter(this);
+        for (const QRect& rect : event->region())
+            painter.fillRect(rect, insideColour_);
+        return;
+    }
+    QGroupBox::paintEvent(event);
 }
 
 void QtFrame::changeEvent(QEvent* event) {
@@ -54,8 +67,7 @@ void QtFrame::changeEvent(QEvent* event) {
     case QEvent::FontChange:
     case QEvent::PaletteChange:
     case QEvent::StyleChange:
-    case QEvent::LanguageChange:
-        cache_ = QPixmap();
+        measured_ = false;
         break;
     default:
         break;
@@ -64,7 +76,7 @@ void QtFrame::changeEvent(QEvent* event) {
 }
 
 void QtFrame::resizeEvent(QResizeEvent* event) {
-    cache_ = QPixmap();
+    measured_ = false;
     QGroupBox::resizeEvent(event);
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 
+#include <QColor>
 #include <QGroupBox>
-#include <QPixmap>
+#include <QRect>
 #include <QString>
 
 namespace forms::qt {
 
-// A frame that draws its border and caption once and then copies them. Every repaint of a
-// control inside a frame repaints the frame beneath it; redrawing the style's border image and
-// laying out the caption text each time was most of the cost of a click on a bit box.
+// A frame that repaints its plain inside cheaply. Every repaint of a control inside a frame
+// repaints the frame beneath it; the style redraws the whole border image and lays out the
+// caption text each time, which was most of the cost of a click on a bit box. Where the style
+// fills the inside with one colour, a repaint that lies wholly inside is that fill and nothing
+// else; any other repaint is the style's own.
 class QtFrame final : public QGroupBox {
 public:
     QtFrame(const QString& title, QWidget* parent);
@@ -19,11 +22,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    bool CacheIsCurrent() const;
-    void Render();
+    void MeasureInside();
+    QColor DrawnColourAt(QPoint point) const;
 
-    QPixmap cache_;
-    QString cachedTitle_;
+    bool measured_ = false;
+    QRect inside_;
+    QColor insideColour_; // invalid when the style's inside is not one colour
 };
 
 } // namespace forms::qt

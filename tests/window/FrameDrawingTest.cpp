@@ -1,10 +1,12 @@
-// The frame keeps a copy of its border and caption; what it shows must still be what Qt's own
-// group box would draw in its place, in both modes and after the mode has changed back and forth.
+// The frame repaints its inside its own way; what it shows must still be what Qt's own group box
+// would draw in its place, whole or under one control, in both modes and after switching.
 
 #include "MainWindow.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
 
 class FrameDrawingTest : public QObject {
@@ -17,12 +19,13 @@ private slots:
 
 namespace {
 
-// The frame alone, without the controls inside it, over the window's background.
-QImage frameOnly(QWidget& frame) {
+// The frame alone, without the controls inside it, over the window's background; only the part
+// in `area` is painted, as when a control inside the frame is repainted.
+QImage frameOnly(QWidget& frame, const QRegion& area = {}) {
     QImage image(frame.size() * frame.devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(frame.devicePixelRatio());
     image.fill(frame.parentWidget()->palette().color(frame.parentWidget()->backgroundRole()));
-    frame.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    frame.render(&image, QPoint(), area, QWidget::RenderFlags());
     return image;
 }
 
@@ -50,6 +53,10 @@ void FrameDrawingTest::looksLikeAPlainGroupBox() {
     plain.setGeometry(frame->geometry());
     plain.setEnabled(frame->isEnabled());
     QCOMPARE(frameOnly(*frame), frameOnly(plain));
+    for (QWidget* control : {static_cast<QWidget*>(w.bit(3)), static_cast<QWidget*>(w.value())}) {
+        const QRegion under(control->geometry());
+        QCOMPARE(frameOnly(*frame, under), frameOnly(plain, under));
+    }
 }
 
 QTEST_MAIN(FrameDrawingTest)
