@@ -251,7 +251,7 @@ def write_chart(path, startup, wine, events):
     import matplotlib.pyplot as plt
 
     panels = 3 if events else 2
-    fig, axes = plt.subplots(1, panels, figsize=(4.2 * panels, 4.2))
+    fig, axes = plt.subplots(1, panels, figsize=(4.6 * panels, 5))
     names = list(startup)
     if wine:
         names += list(wine)
@@ -266,17 +266,19 @@ def write_chart(path, startup, wine, events):
     ax.bar(names, med, yerr=err, capsize=4, color=colours)
     ax.set_title("Start-up to window mapped\n(median, bars p25-p75)")
     ax.set_ylabel("ms")
-    ax.tick_params(axis="x", rotation=30)
+    plt.setp(ax.get_xticklabels(), rotation=30, ha="right")
     for i, v in enumerate(med):
-        ax.annotate(f"{v:.0f}", (i, v), ha="center", va="bottom", fontsize=8)
+        ax.annotate(f"{v:.0f}", (i, v + err[1][i]), ha="center", va="bottom", fontsize=8)
 
     ax = axes[1]
     mib = [stats[n]["median_mib"] for n in names]
+    pss = [stats[n].get("median_pss_mib", 0) for n in names]
     ax.bar(names, mib, color=colours)
+    ax.bar(names, pss, width=0.35, color="#263238", label="of which PSS")
     ax.axhline(30, color="#c62828", linestyle="--", linewidth=1, label="target 30 MiB")
-    ax.set_title("Peak resident memory\nwith the window shown (median)")
+    ax.set_title("Peak resident memory with the window\nshown (median; dark: proportional share)")
     ax.set_ylabel("MiB")
-    ax.tick_params(axis="x", rotation=30)
+    plt.setp(ax.get_xticklabels(), rotation=30, ha="right")
     ax.legend(fontsize=8)
     for i, v in enumerate(mib):
         ax.annotate(f"{v:.1f}", (i, v), ha="center", va="bottom", fontsize=8)
@@ -434,7 +436,7 @@ def main():
     parser.add_argument("--build", default=str(ROOT / "build" / "bench"))
     parser.add_argument("--exe", default=os.environ.get("PELMORA_EXE",
                                                         str(ROOT / "build/win32/app/pelmora.exe")))
-    parser.add_argument("--launches", type=int, default=15)
+    parser.add_argument("--launches", type=int, default=20)
     parser.add_argument("--warmups", type=int, default=2)
     parser.add_argument("--settle", type=int, default=500)
     parser.add_argument("--events", type=int, default=100_000)
@@ -442,6 +444,7 @@ def main():
     parser.add_argument("--seed", type=int, default=6)
     parser.add_argument("--out", default=str(HERE))
     parser.add_argument("--only", help="comma-separated start-up programs (for quick looks)")
+    parser.add_argument("--from-json", help="rewrite the report from an earlier results.json")
     args = parser.parse_args()
 
     build = Path(args.build)
@@ -477,39 +480,53 @@ def main():
         "Google Benchmark": package_version("libbenchmark-dev"),
     }
 
-    session = Session(args.display_from)
-    try:
-        log(f"start-up race on :{session.display}")
-        startup_raw = race(programs, mapwait, session.env, args.launches, args.warmups,
-                           args.settle, args.seed)
-        startup = summarise(startup_raw, "xcalc")
-        exe = Path(args.exe)
-        wine, wine_note, exe_size = None, None, 0
-        if exe.exists():
-            exe_size = exe.stat().st_size
-            raw, wine_note = wine_race(exe, mapwait, session, args.launches, args.warmups,
-                                       args.settle, args.seed, build / "wineprefix")
-            if raw:
-                wine = summarise(raw, "notepad")
-        else:
-            wine_note = f"no Win32 build at `{os.path.relpath(exe, ROOT)}`"
-    finally:
-        session.close()
+    if args.from_json:
+        # Only the report again, from an earlier run's figures (to change the text around them).
+        saved = json.loads(Path(args.from_json).read_text())
+        info, startup_raw, wine_raw = saved["info"], saved["startup"], saved["wine"]
+        wine_note, exe_size, events, core = (saved["wine_note"], saved["exe_size"],
+                                             saved["events"], saved["core"])
+        for key in ("launches", "warmups", "settle"):
+            setattr(args, key, saved["args"][key])
+    else:
+        startup_raw, wine_raw, wine_note, exe_size = measure_startup(args, programs, mapwait,
+                                                                     build)
+        log("event cost")
+        events = event_cost(build / "bench" / "pelmora_event_cost", args.events)
+        log("core operations")
+        core = core_bench(build / "bench" / "pelmora_core_bench")
+        (build / "bench" / "results.json").write_text(json.dumps(
+            {"info": info, "args": vars(args), "startup": startup_raw, "wine": wine_raw,
+             "wine_note": wine_note, "exe_size": exe_size, "events": events, "core": core},
+            indent=1))
 
-    log("event cost")
-    events = event_cost(build / "bench" / "pelmora_event_cost", args.events)
-    log("core operations")
-    core = core_bench(build / "bench" / "pelmora_core_bench")
-
+    startup = summarise(startup_raw, "xcalc")
+    wine = summarise(wine_raw, "notepad") if wine_raw else None
     out = Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
-    (build / "bench" / "results.json").write_text(json.dumps(
-        {"startup": startup_raw, "events": events, "core": core, "info": info}, indent=1))
     write_results(out / "RESULTS.md", args, info, startup, startup_note, wine, wine_note,
                   exe_size, events, core, pelmora_name)
     write_chart(out / "results.png", startup, wine, events)
     log("wrote", out / "RESULTS.md", "and", out / "results.png")
 
+
+def measure_startup(args, programs, mapwait, build):
+    session = Session(args.display_from)
+    try:
+        log(f"start-up race on :{session.display}")
+        startup_raw = race(programs, mapwait, session.env, args.launches, args.warmups,
+                           args.settle, args.seed)
+        exe = Path(args.exe)
+        wine_raw, wine_note, exe_size = None, None, 0
+        if exe.exists():
+            exe_size = exe.stat().st_size
+            wine_raw, wine_note = wine_race(exe, mapwait, session, args.launches, args.warmups,
+                                            args.settle, args.seed, build / "wineprefix")
+        else:
+            wine_note = f"no Win32 build at `{os.path.relpath(exe, ROOT)}`"
+    finally:
+        session.close()
+    return startup_raw, wine_raw, wine_note, exe_size
 
 if __name__ == "__main__":
     main()
