@@ -106,8 +106,13 @@ def launch(mapwait, command, env, settle_ms):
     if isinstance(command, dict):
         env = dict(env, **command["env"])
         command = command["cmd"]
-    out = subprocess.run([str(mapwait), "--settle", str(settle_ms), "--", *command],
-                         capture_output=True, text=True, env=env, timeout=120)
+    for attempt in range(2):
+        out = subprocess.run([str(mapwait), "--settle", str(settle_ms), "--", *command],
+                             capture_output=True, text=True, env=env, timeout=120)
+        if "cannot open the display" not in out.stderr:
+            break
+        log("the display refused a connection; once more")
+        time.sleep(1)
     if out.returncode != 0:
         raise RuntimeError(f"{command[0]}: {out.stderr.strip().splitlines()[-1:]}")
     # Let the server tidy up after the program before the next one starts.
@@ -138,8 +143,13 @@ def summarise(results, reference):
     for name, samples in results.items():
         ms = [s["ms"] for s in samples]
         mib = [s["hwm_kb"] / 1024 for s in samples]
+        drawn = [s["drawn_ms"] for s in samples if s.get("drawn_ms", -1) >= 0]
         entry = {
             "median_ms": statistics.median(ms),
+            "drawn_median_ms": statistics.median(drawn) if drawn else None,
+            "drawn_p25_ms": percentile(drawn, 0.25) if drawn else None,
+            "drawn_p75_ms": percentile(drawn, 0.75) if drawn else None,
+            "still_drawing": sum(1 for s in samples if s.get("still_drawing")),
             "p25_ms": percentile(ms, 0.25),
             "p75_ms": percentile(ms, 0.75),
             "min_ms": min(ms),
@@ -158,6 +168,11 @@ def summarise(results, reference):
             entry["ratio_median"] = statistics.median(ratios)
             entry["ratio_p25"] = percentile(ratios, 0.25)
             entry["ratio_p75"] = percentile(ratios, 0.75)
+            ref_drawn = {s["round"]: s.get("drawn_ms", -1) for s in results[reference]}
+            drawn_ratios = [s["drawn_ms"] / ref_drawn[s["round"]] for s in samples
+                            if s.get("drawn_ms", -1) > 0 and ref_drawn.get(s["round"], -1) > 0]
+            entry["drawn_ratio_median"] = (statistics.median(drawn_ratios) if drawn_ratios
+                                           else None)
         summary[name] = entry
     return summary
 
@@ -263,8 +278,11 @@ def write_chart(path, startup, wine, events):
     med = [stats[n]["median_ms"] for n in names]
     err = [[stats[n]["median_ms"] - stats[n]["p25_ms"] for n in names],
            [stats[n]["p75_ms"] - stats[n]["median_ms"] for n in names]]
-    ax.bar(names, med, yerr=err, capsize=4, color=colours)
-    ax.set_title("Start-up to window mapped\n(median, bars p25-p75)")
+    ax.bar(names, med, yerr=err, capsize=4, color=colours, label="mapped")
+    drawn = [stats[n].get("drawn_median_ms") or 0 for n in names]
+    ax.scatter(names, drawn, marker="_", s=600, color="#c62828", zorder=3, label="drawn")
+    ax.set_title("Start-up: window mapped (bars, p25-p75)\nand drawn (red), medians")
+    ax.legend(fontsize=8)
     ax.set_ylabel("ms")
     plt.setp(ax.get_xticklabels(), rotation=30, ha="right")
     for i, v in enumerate(med):
@@ -332,21 +350,37 @@ def write_results(path, args, info, startup, startup_note, wine, wine_note, exe_
              "a private Xvfb server (1280x800x24, no window manager) with one shared D-Bus "
              "session bus and a scratch home directory. Time is from just before `fork()` to the "
              "server's MapNotify for the program's first top-level window "
-             "(`bench/mapwait.cpp`, CLOCK_MONOTONIC, no polling). Memory is the process's peak "
-             f"resident set (VmHWM) {args.settle} ms after the map, when the window has been "
-             "painted.")
+             "(`bench/mapwait.cpp`, CLOCK_MONOTONIC, no polling). *Drawn* is the last drawing "
+             "inside that window (the server's DAMAGE reports) before the window stayed "
+             "unchanged for 150 ms: when the user sees the finished window. Memory is the "
+             f"process's peak resident set (VmHWM) {args.settle} ms after the map, when the "
+             "window has been painted; PSS is its proportional share and *Private* what no "
+             "other process shares, both at the same moment (these two depend on what else "
+             "on the machine maps the same libraries at the time).")
     L.append("")
-    L.append("| Program | Start-up median (ms) | p25-p75 (ms) | min-max (ms) | Ratio to xcalc "
-             "(median, p25-p75) | Peak RSS (MiB, median) | Peak RSS at map (MiB) | PSS (MiB) | "
-             "Private (MiB) | Window |")
-    L.append("|---|---:|---:|---:|---:|---:|---:|---:|---:|---|")
+    L.append("| Program | Mapped, median (ms) | p25-p75 (ms) | min-max (ms) | Ratio to xcalc "
+             "(median, p25-p75) | Drawn, median (ms) | Drawn, ratio to xcalc | "
+             "Peak RSS (MiB, median) | Peak RSS at map (MiB) | PSS (MiB) | Private (MiB) | "
+             "Window |")
+    L.append("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|")
+    still = []
     for name, s in startup.items():
         ratio = (f"{s['ratio_median']:.2f} ({s['ratio_p25']:.2f}-{s['ratio_p75']:.2f})"
                  if "ratio_median" in s else "")
+        drawn = fmt_ms(s["drawn_median_ms"]) if s.get("drawn_median_ms") else "-"
+        if s.get("still_drawing"):
+            drawn += "*"
+            still.append(f"{name} ({s['still_drawing']} of {s['n']})")
+        drawn_ratio = f"{s['drawn_ratio_median']:.2f}" if s.get("drawn_ratio_median") else ""
         L.append(f"| {name} | {fmt_ms(s['median_ms'])} | {fmt_ms(s['p25_ms'])}-"
                  f"{fmt_ms(s['p75_ms'])} | {fmt_ms(s['min_ms'])}-{fmt_ms(s['max_ms'])} | {ratio} "
-                 f"| {s['median_mib']:.1f} | {s['median_mib_at_map']:.1f} | "
-                 f"{s['median_pss_mib']:.1f} | {s['median_private_mib']:.1f} | {s['window']} |")
+                 f"| {drawn} | {drawn_ratio} | {s['median_mib']:.1f} | "
+                 f"{s['median_mib_at_map']:.1f} | {s['median_pss_mib']:.1f} | "
+                 f"{s['median_private_mib']:.1f} | {s['window']} |")
+    if still:
+        L.append("")
+        L.append("\\* Still drawing when the settle time ran out in some launches ("
+                 + ", ".join(still) + "); there *drawn* is the last drawing seen.")
     if startup_note:
         L.append("")
         L.append(startup_note)
