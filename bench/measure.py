@@ -280,9 +280,16 @@ def write_chart(path, startup, wine, events):
            [stats[n]["p75_ms"] - stats[n]["median_ms"] for n in names]]
     ax.bar(names, med, yerr=err, capsize=4, color=colours, label="mapped")
     drawn = [stats[n].get("drawn_median_ms") or 0 for n in names]
-    ax.scatter(names, drawn, marker="_", s=600, color="#c62828", zorder=3, label="drawn")
+    top = max(m + e for m, e in zip(med, err[1])) * 1.3
+    ax.set_ylim(0, top)
+    ax.scatter(names, [min(d, top * 0.97) for d in drawn], marker="_", s=600, color="#c62828",
+               zorder=3, label="drawn")
+    for i, d in enumerate(drawn):
+        if d > top:  # off the scale: say where
+            ax.annotate(f"drawn {d:.0f}", (i, top * 0.97), ha="center", va="top", fontsize=7,
+                        color="#c62828")
     ax.set_title("Start-up: window mapped (bars, p25-p75)\nand drawn (red), medians")
-    ax.legend(fontsize=8)
+    ax.legend(fontsize=8, loc="upper left")
     ax.set_ylabel("ms")
     plt.setp(ax.get_xticklabels(), rotation=30, ha="right")
     for i, v in enumerate(med):
