@@ -345,8 +345,9 @@ def write_results(path, args, info, startup, startup_note, wine, wine_note, exe_
     L.append("")
     L.append("| | |")
     L.append("|---|---|")
-    for key in ("cpu", "memory", "system", "commit"):
-        L.append(f"| {key.capitalize()} | {info[key]} |")
+    for key, label in (("cpu", "CPU"), ("memory", "Memory"), ("system", "System"),
+                       ("commit", "Pelmora commit")):
+        L.append(f"| {label} | {info[key]} |")
     for key, value in info["versions"].items():
         L.append(f"| {key} | {value} |")
     L.append("")
