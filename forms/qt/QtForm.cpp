@@ -1,4 +1,5 @@
 #include "QtForm.h"
+#include "QtFrame.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -56,7 +57,7 @@ QWidget* makeWidget(const ControlSpec& spec, QWidget* parent) {
     case ControlKind::Label:
         return new QLabel(caption, parent);
     case ControlKind::Frame:
-        return new QGroupBox(caption, parent);
+        return new QtFrame(caption, parent);
     case ControlKind::CommandButton:
         return new QPushButton(caption, parent);
     case ControlKind::CheckBox: {
