@@ -31,6 +31,9 @@ struct ControlSpec {
     int maxLength = 0;              // 0 means no limit
     bool centred = false;           // text box alignment
     std::string_view description{}; // accessible description, for what the caption leaves unsaid
+    // For a label: the name of the control it stands for. Its caption becomes that control's
+    // accessible name, so a screen reader names the control as the window shows it.
+    std::string_view labelFor{};
 
     // Start states and extras, so that a table of controls reads one row a control.
     constexpr ControlSpec Selected() const { return With(&ControlSpec::value, true); }
@@ -43,6 +46,9 @@ struct ControlSpec {
     }
     constexpr ControlSpec WithDescription(std::string_view text) const {
         return With(&ControlSpec::description, text);
+    }
+    constexpr ControlSpec LabelFor(std::string_view control) const {
+        return With(&ControlSpec::labelFor, control);
     }
 
 private:

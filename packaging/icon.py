@@ -3,6 +3,7 @@
 
     icon.py png SOURCE.xpm OUT.png [SCALE]   a PNG, each pixel SCALE x SCALE (default 1)
     icon.py ico SOURCE.xpm OUT.ico           a Windows icon: 32 x 32, 16 colours (4 bits a pixel)
+    icon.py icns SOURCE.xpm OUT.icns         a macOS icon: the picture at 1x to 16x, as PNGs
 
 Only the standard library is used, so the build needs nothing beyond python3.
 """
@@ -27,7 +28,7 @@ def read_xpm(path):
     return width, height, pixels
 
 
-def write_png(path, width, height, pixels, scale):
+def png_bytes(width, height, pixels, scale):
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
@@ -39,9 +40,13 @@ def write_png(path, width, height, pixels, scale):
             line += bytes((*rgb, 255) if rgb else (0, 0, 0, 0)) * scale
         raw += bytes(line) * scale
     header = struct.pack(">IIBBBBB", width * scale, height * scale, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+def write_png(path, width, height, pixels, scale):
     with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
-                  + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+        out.write(png_bytes(width, height, pixels, scale))
 
 
 def write_ico(path, width, height, pixels):
@@ -72,14 +77,33 @@ def write_ico(path, width, height, pixels):
         out.write(directory + entry + bmp)
 
 
+# The element types that hold a PNG of a 32 x 32 picture scaled up by 1 to 16 (the @2x types
+# hold the same pixels as the plain type one size up, for Retina screens).
+ICNS_TYPES = ((b"icp5", 1), (b"ic12", 2), (b"ic07", 4), (b"ic13", 8), (b"ic08", 8),
+              (b"ic14", 16), (b"ic09", 16))
+
+
+def write_icns(path, width, height, pixels):
+    if (width, height) != (32, 32):
+        sys.exit("the icon is not 32 x 32")
+    elements = b""
+    for kind, scale in ICNS_TYPES:
+        png = png_bytes(width, height, pixels, scale)
+        elements += kind + struct.pack(">I", 8 + len(png)) + png
+    with open(path, "wb") as out:
+        out.write(b"icns" + struct.pack(">I", 8 + len(elements)) + elements)
+
+
 def main(argv):
-    if len(argv) < 4 or argv[1] not in ("png", "ico"):
+    if len(argv) < 4 or argv[1] not in ("png", "ico", "icns"):
         sys.exit(__doc__)
     width, height, pixels = read_xpm(argv[2])
     if argv[1] == "png":
         write_png(argv[3], width, height, pixels, int(argv[4]) if len(argv) > 4 else 1)
-    else:
+    elif argv[1] == "ico":
         write_ico(argv[3], width, height, pixels)
+    else:
+        write_icns(argv[3], width, height, pixels)
 
 
 if __name__ == "__main__":

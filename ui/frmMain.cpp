@@ -69,7 +69,8 @@ constexpr std::array<ControlSpec, 17> controls{{
     bitBox(2, "Bit 2", "weight 4"),
     bitBox(1, "Bit 1", "weight 2"),
     bitBox(0, "Bit 0", "weight 1"),
-    row(Label,  "lblCV_Value", None, "Frame1", 240,  1480, 1455, 375,   "CV Value:",             14.25,  Bold,    15),
+    row(Label,  "lblCV_Value", None, "Frame1", 240,  1480, 1455, 375,   "CV Value:",             14.25,  Bold,    15)
+        .LabelFor("txtCV_Value"),
     // The stored text is overwritten by Form_Load before the window is first shown.
     row(Text,   "txtCV_Value", None, "Frame1", 1680, 1440, 855,  495,   "255",                   14.25,  Bold,    6)
         .ReadOnly().Centred().WithMaxLength(3),

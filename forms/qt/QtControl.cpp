@@ -28,9 +28,11 @@ std::string QtControl::Caption() const {
 
 void QtControl::SetCaption(std::string_view caption) {
     const QString text = toQString(caption);
-    if (auto* label = qobject_cast<QLabel*>(&widget_))
+    if (auto* label = qobject_cast<QLabel*>(&widget_)) {
         label->setText(text);
-    else if (auto* frame = qobject_cast<QGroupBox*>(&widget_))
+        if (QWidget* named = label->buddy())
+            named->setAccessibleName(text);
+    } else if (auto* frame = qobject_cast<QGroupBox*>(&widget_))
         frame->setTitle(text);
     else if (auto* button = qobject_cast<QAbstractButton*>(&widget_))
         button->setText(text);

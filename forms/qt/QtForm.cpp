@@ -1,5 +1,8 @@
 #include "QtForm.h"
+#include "QtFrame.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -54,7 +57,7 @@ QWidget* makeWidget(const ControlSpec& spec, QWidget* parent) {
     case ControlKind::Label:
         return new QLabel(caption, parent);
     case ControlKind::Frame:
-        return new QGroupBox(caption, parent);
+        return new QtFrame(caption, parent);
     case ControlKind::CommandButton:
         return new QPushButton(caption, parent);
     case ControlKind::CheckBox: {
@@ -110,9 +113,40 @@ std::optional<int> typedCode(const QKeyEvent& key) {
     return static_cast<int>(text.front());
 }
 
+// Marks a top-level widget as a form's window.
+constexpr const char* FormWindowProperty = "formsWindow";
+
+// A plain top-level QWidget tells assistive technology it is a client area; a form's window is a
+// window (a frame with a title, to a screen reader). The interface is owned by Qt's accessibility
+// cache, which deletes it with the widget.
+QAccessibleInterface* formWindowInterface(const QString& /*className*/, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget && widget->isWindow() && widget->property(FormWindowProperty).toBool())
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    return nullptr;
+}
+
+// +1 for an arrow key that moves forward (Down, Right), -1 for one that moves back (Up, Left).
+int arrowStep(const QKeyEvent& key) {
+    if (key.modifiers() & ~Qt::KeypadModifier)
+        return 0;
+    switch (key.key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        return 1;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        return -1;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 QtForm::QtForm(const FormSpec& spec) : window_(std::make_unique<QWidget>()) {
+    QAccessible::installFactory(formWindowInterface);
+    window_->setProperty(FormWindowProperty, true);
     window_->setObjectName(toQString(spec.name));
     window_->setWindowTitle(toQString(spec.caption));
     window_->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -125,6 +159,7 @@ QtForm::QtForm(const FormSpec& spec) : window_(std::make_unique<QWidget>()) {
     window_->installEventFilter(this);
 
     CreateControls(spec);
+    ConnectLabels();
     ConnectClicks();
     SetTabOrder();
 }
@@ -161,6 +196,20 @@ void QtForm::CreateControls(const FormSpec& spec) {
             widget.setAccessibleDescription(toQString(control->description));
         widget.installEventFilter(this);
         controls_.push_back(std::make_unique<QtControl>(*control, widget));
+    }
+}
+
+void QtForm::ConnectLabels() {
+    // The buddy relation is what assistive technology reports as "labelled by"; the label's caption
+    // as it stands, colon included, is the name, the same text Qt would derive from the buddy.
+    for (const auto& control : controls_) {
+        const ControlSpec& spec = control->Spec();
+        auto* label = qobject_cast<QLabel*>(&control->Widget());
+        if (!label || spec.labelFor.empty())
+            continue;
+        QWidget& target = Named(spec.labelFor).Widget();
+        label->setBuddy(&target);
+        target.setAccessibleName(label->text());
     }
 }
 
@@ -218,6 +267,32 @@ void QtForm::SetTabOrder() {
         QWidget::setTabOrder(&order[i - 1]->Widget(), &order[i]->Widget());
     if (!order.empty())
         order.front()->Widget().setFocus(Qt::OtherFocusReason);
+}
+
+void QtForm::MoveAmongOptions(const QtControl& from, int step) {
+    // All four arrows walk the options of one control array in tab index order and wrap round,
+    // as in a group of option buttons on Windows. The focus moves first and the option is then
+    // selected, so that a handler which moves the focus elsewhere has the last word.
+    std::vector<QtControl*> options;
+    for (const auto& control : controls_)
+        if (control->Spec().kind == ControlKind::OptionButton &&
+            control->Spec().name == from.Spec().name)
+            options.push_back(control.get());
+    std::stable_sort(options.begin(), options.end(), [](const QtControl* a, const QtControl* b) {
+        return a->Spec().tabIndex < b->Spec().tabIndex;
+    });
+    const auto count = static_cast<std::ptrdiff_t>(options.size());
+    const auto at = std::find(options.begin(), options.end(), &from) - options.begin();
+    for (std::ptrdiff_t i = 1; i < count; ++i) {
+        QtControl& next =
+            *options[static_cast<std::size_t>(((at + step * i) % count + count) % count)];
+        QWidget& widget = next.Widget();
+        if (!widget.isEnabled() || widget.isHidden())
+            continue;
+        widget.setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        static_cast<QAbstractButton&>(widget).click();
+        return;
+    }
 }
 
 Control& QtForm::operator()(std::string_view name, int index) {
@@ -299,8 +374,13 @@ bool QtForm::FilterKeyPress(QtControl& control, QEvent& event) {
     }
 
     auto& key = static_cast<QKeyEvent&>(event);
-    if (spec.kind == ControlKind::OptionButton)
-        return MoveAmongOptions(control, key);
+    if (spec.kind == ControlKind::OptionButton) {
+        const auto step = arrowStep(key);
+        if (step == 0)
+            return false;
+        MoveAmongOptions(control, step);
+        return true;
+    }
     if (spec.kind == ControlKind::CommandButton) {
         // Enter presses the focused button, as Space does.
         if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
@@ -323,36 +403,6 @@ bool QtForm::FilterKeyPress(QtControl& control, QEvent& event) {
         if (!edit.isReadOnly())
             edit.insert(fromCode(code));
     }
-    return true;
-}
-
-// The arrow keys move the focus to the next option of the array and select it, in that order,
-// as Windows does: a Click that moves the focus elsewhere keeps it there. (Qt's own handling
-// selects first and then focuses, taking the focus back.)
-bool QtForm::MoveAmongOptions(QtControl& control, const QKeyEvent& key) {
-    int step = 0;
-    if (key.key() == Qt::Key_Right || key.key() == Qt::Key_Down)
-        step = 1;
-    else if (key.key() == Qt::Key_Left || key.key() == Qt::Key_Up)
-        step = -1;
-    if (step == 0 || key.modifiers() != Qt::NoModifier)
-        return false;
-    std::vector<QtControl*> options;
-    for (const auto& other : controls_)
-        if (other->Spec().kind == ControlKind::OptionButton &&
-            other->Spec().name == control.Spec().name && other->Widget().isEnabled())
-            options.push_back(other.get());
-    std::sort(options.begin(), options.end(), [](const QtControl* a, const QtControl* b) {
-        return a->Spec().index < b->Spec().index;
-    });
-    const auto here = std::find(options.begin(), options.end(), &control);
-    if (options.size() < 2 || here == options.end())
-        return true;
-    const auto count = static_cast<std::ptrdiff_t>(options.size());
-    const auto position = ((here - options.begin()) + step + count) % count;
-    QtControl& next = *options[static_cast<std::size_t>(position)];
-    next.Widget().setFocus(Qt::OtherFocusReason);
-    static_cast<QAbstractButton&>(next.Widget()).click();
     return true;
 }
 

@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-class QKeyEvent;
 class QWidget;
 
 namespace forms::qt {
@@ -31,12 +30,13 @@ protected:
 
 private:
     void CreateControls(const FormSpec& spec);
+    void ConnectLabels();
     void ConnectClicks();
     void SetTabOrder();
     QtControl& Named(std::string_view name, int index = NoIndex) const;
     QtControl* Find(const QObject* widget) const;
     bool FilterKeyPress(QtControl& control, QEvent& event);
-    bool MoveAmongOptions(QtControl& control, const QKeyEvent& key);
+    void MoveAmongOptions(const QtControl& from, int step);
 
     std::unique_ptr<QWidget> window_;
     std::vector<std::unique_ptr<QtControl>> controls_;

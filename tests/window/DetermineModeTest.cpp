@@ -222,35 +222,23 @@ void DetermineModeTest::keyRule_data() {
     QTest::addColumn<QString>("typed"); // what the key types, empty for none
     QTest::addColumn<QString>("textAfter");
     QTest::addColumn<int>("beeps");
-    QTest::newRow("digit 0") << int(Qt::Key_0) << "0"
-                             << "102" << 0;
-    QTest::newRow("digit 9") << int(Qt::Key_9) << "9"
-                             << "192" << 0;
-    QTest::newRow("letter") << int(Qt::Key_A) << "a"
-                            << "12" << 1;
-    QTest::newRow("space") << int(Qt::Key_Space) << " "
-                           << "12" << 1;
-    QTest::newRow("minus") << int(Qt::Key_Minus) << "-"
-                           << "12" << 1;
-    QTest::newRow("point") << int(Qt::Key_Period) << "."
-                           << "12" << 1;
-    QTest::newRow("slash") << int(Qt::Key_Slash) << "/"
-                           << "12" << 1;
-    QTest::newRow("colon") << int(Qt::Key_Colon) << ":"
-                           << "12" << 1;
+    // clang-format off
+    QTest::newRow("digit 0") << int(Qt::Key_0) << "0" << "102" << 0;
+    QTest::newRow("digit 9") << int(Qt::Key_9) << "9" << "192" << 0;
+    QTest::newRow("letter") << int(Qt::Key_A) << "a" << "12" << 1;
+    QTest::newRow("space") << int(Qt::Key_Space) << " " << "12" << 1;
+    QTest::newRow("minus") << int(Qt::Key_Minus) << "-" << "12" << 1;
+    QTest::newRow("point") << int(Qt::Key_Period) << "." << "12" << 1;
+    QTest::newRow("slash") << int(Qt::Key_Slash) << "/" << "12" << 1;
+    QTest::newRow("colon") << int(Qt::Key_Colon) << ":" << "12" << 1;
     QTest::newRow("non-ASCII digit") << 0 << QStringLiteral("\u0663") << "12" << 1;
-    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << "\b"
-                               << "12" << 1;
-    QTest::newRow("Enter") << int(Qt::Key_Return) << "\r"
-                           << "12" << 1;
-    QTest::newRow("Escape") << int(Qt::Key_Escape) << "\x1b"
-                            << "12" << 1;
-    QTest::newRow("Delete") << int(Qt::Key_Delete) << "\x7f"
-                            << "1" << 0;
-    QTest::newRow("Left") << int(Qt::Key_Left) << ""
-                          << "12" << 0;
-    QTest::newRow("Home") << int(Qt::Key_Home) << ""
-                          << "12" << 0;
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << "\b" << "12" << 1;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << "\r" << "12" << 1;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << "\x1b" << "12" << 1;
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << "\x7f" << "1" << 0;
+    QTest::newRow("Left") << int(Qt::Key_Left) << "" << "12" << 0;
+    QTest::newRow("Home") << int(Qt::Key_Home) << "" << "12" << 0;
+    // clang-format on
 }
 
 // Each key pressed with the cursor between "1" and "2".
