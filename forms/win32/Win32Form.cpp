@@ -118,6 +118,17 @@ void Win32Form::CreateControls() {
     std::stable_sort(
         ordered.begin(), ordered.end(),
         [](const ControlSpec* a, const ControlSpec* b) { return a->tabIndex < b->tabIndex; });
+    // A label goes right before the control it names: Windows' accessibility names a control by
+    // the static text just before it, and labels take no part in the dialog keys.
+    for (const auto& control : spec_.controls) {
+        if (control.kind != ControlKind::Label || control.labelFor.empty())
+            continue;
+        std::erase(ordered, &control);
+        const auto target = std::find_if(ordered.begin(), ordered.end(), [&](const auto* c) {
+            return c->name == control.labelFor && c->index == NoIndex;
+        });
+        ordered.insert(target, &control);
+    }
 
     HINSTANCE instance = GetModuleHandleW(nullptr);
     const ControlSpec* previous = nullptr;
