@@ -1,4 +1,6 @@
 #include "QtForm.h"
+
+#include "../ControlLookup.h"
 #include "QtFrame.h"
 
 #include <QAccessible>
@@ -300,13 +302,7 @@ Control& QtForm::operator()(std::string_view name, int index) {
 }
 
 QtControl& QtForm::Named(std::string_view name, int index) const {
-    const auto it = std::find_if(controls_.begin(), controls_.end(), [&](const auto& control) {
-        return control->Spec().name == name && control->Spec().index == index;
-    });
-    if (it == controls_.end())
-        throw std::out_of_range("no control " + std::string(name) + "(" + std::to_string(index) +
-                                ")");
-    return **it;
+    return FindNamed(controls_, name, index);
 }
 
 QtControl* QtForm::Find(const QObject* widget) const {

@@ -1,5 +1,7 @@
 #include "Win32Form.h"
 
+#include "../ControlLookup.h"
+
 #include "Dpi.h"
 #include "MessageLoop.h"
 #include "Text.h"
@@ -222,13 +224,7 @@ Control& Win32Form::operator()(std::string_view name, int index) {
 }
 
 Win32Control& Win32Form::Named(std::string_view name, int index) const {
-    const auto it = std::find_if(controls_.begin(), controls_.end(), [&](const auto& control) {
-        return control->Spec().name == name && control->Spec().index == index;
-    });
-    if (it == controls_.end())
-        throw std::out_of_range("no control " + std::string(name) + "(" + std::to_string(index) +
-                                ")");
-    return **it;
+    return FindNamed(controls_, name, index);
 }
 
 Win32Control* Win32Form::Find(HWND handle) const {
