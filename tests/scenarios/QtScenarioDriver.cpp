@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -29,7 +31,9 @@ Qt::Key keyCode(std::string_view key) {
                                                           {"Left", Qt::Key_Left},
                                                           {"Right", Qt::Key_Right},
                                                           {"Up", Qt::Key_Up},
-                                                          {"Down", Qt::Key_Down}};
+                                                          {"Down", Qt::Key_Down},
+                                                          {"Home", Qt::Key_Home},
+                                                          {"End", Qt::Key_End}};
     const auto it = keys.find(key);
     if (it == keys.end())
         throw std::runtime_error("no key " + std::string(key));
@@ -63,8 +67,30 @@ void QtScenarioDriver::Press(std::string_view key) {
     QTest::keyClick(FocusTarget(), keyCode(key));
 }
 
+// Each character as the key event a keyboard makes for it, with the character as its text;
+// QTest::keyClicks would keep only characters of Latin-1.
 void QtScenarioDriver::Type(std::string_view text) {
-    QTest::keyClicks(FocusTarget(), toQString(text));
+    for (const char32_t c : toQString(text).toUcs4()) {
+        int key = Qt::Key_unknown;
+        if (c == 8)
+            key = Qt::Key_Backspace;
+        else if (c == 13)
+            key = Qt::Key_Return;
+        else if (c == 27)
+            key = Qt::Key_Escape;
+        else if (c < 128)
+            key = QChar(static_cast<char16_t>(c)).toUpper().unicode();
+        const QString character = QString::fromUcs4(&c, 1);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, character);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, character);
+        QApplication::sendEvent(FocusTarget(), &press);
+        QApplication::sendEvent(FocusTarget(), &release);
+    }
+}
+
+void QtScenarioDriver::Paste(std::string_view text) {
+    QApplication::clipboard()->setText(toQString(text));
+    QTest::keyClick(FocusTarget(), Qt::Key_V, Qt::ControlModifier);
 }
 
 std::string QtScenarioDriver::Text(std::string_view control) {

@@ -9,6 +9,7 @@
 #include <commctrl.h>
 
 #include <array>
+#include <cstring>
 #include <cctype>
 #include <map>
 #include <stdexcept>
@@ -23,7 +24,7 @@ UINT virtualKey(std::string_view key) {
     static const std::map<std::string_view, UINT> keys{
         {"Backspace", VK_BACK}, {"Enter", VK_RETURN},  {"Escape", VK_ESCAPE}, {"Space", VK_SPACE},
         {"Tab", VK_TAB},        {"Delete", VK_DELETE}, {"Left", VK_LEFT},     {"Right", VK_RIGHT},
-        {"Up", VK_UP},          {"Down", VK_DOWN}};
+        {"Up", VK_UP},          {"Down", VK_DOWN},     {"Home", VK_HOME},     {"End", VK_END}};
     const auto it = keys.find(key);
     if (it == keys.end())
         throw std::runtime_error("no key " + std::string(key));
@@ -31,7 +32,8 @@ UINT virtualKey(std::string_view key) {
 }
 
 bool isExtended(UINT key) {
-    return key == VK_DELETE || key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
+    return key == VK_DELETE || key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN ||
+           key == VK_HOME || key == VK_END;
 }
 
 // The lParam of a key message: repeat count 1, the key's scan code, and for WM_KEYUP the
@@ -188,6 +190,26 @@ void Win32ScenarioDriver::Type(std::string_view text) {
         PostMessageW(FocusTarget(), WM_CHAR, character, 1);
         forms::win32::DeliverPending();
     }
+}
+
+void Win32ScenarioDriver::Paste(std::string_view text) {
+    const std::wstring wide = forms::win32::Widen(text);
+    const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (!memory)
+        throw std::runtime_error("no memory for the clipboard");
+    std::memcpy(GlobalLock(memory), wide.c_str(), bytes);
+    GlobalUnlock(memory);
+    if (!OpenClipboard(windowHandle_)) {
+        GlobalFree(memory);
+        throw std::runtime_error("cannot open the clipboard");
+    }
+    EmptyClipboard();
+    // The clipboard owns the memory once it has taken it.
+    if (!SetClipboardData(CF_UNICODETEXT, memory))
+        GlobalFree(memory);
+    CloseClipboard();
+    Press("Ctrl+V");
 }
 
 std::string Win32ScenarioDriver::Text(std::string_view control) {
