@@ -22,18 +22,11 @@ QString toQString(std::string_view text) {
 }
 
 Qt::Key keyCode(std::string_view key) {
-    static const std::map<std::string_view, Qt::Key> keys{{"Backspace", Qt::Key_Backspace},
-                                                          {"Enter", Qt::Key_Return},
-                                                          {"Escape", Qt::Key_Escape},
-                                                          {"Space", Qt::Key_Space},
-                                                          {"Tab", Qt::Key_Tab},
-                                                          {"Delete", Qt::Key_Delete},
-                                                          {"Left", Qt::Key_Left},
-                                                          {"Right", Qt::Key_Right},
-                                                          {"Up", Qt::Key_Up},
-                                                          {"Down", Qt::Key_Down},
-                                                          {"Home", Qt::Key_Home},
-                                                          {"End", Qt::Key_End}};
+    static const std::map<std::string_view, Qt::Key> keys{
+        {"Backspace", Qt::Key_Backspace}, {"Enter", Qt::Key_Return}, {"Escape", Qt::Key_Escape},
+        {"Space", Qt::Key_Space},         {"Tab", Qt::Key_Tab},      {"Delete", Qt::Key_Delete},
+        {"Left", Qt::Key_Left},           {"Right", Qt::Key_Right},  {"Up", Qt::Key_Up},
+        {"Down", Qt::Key_Down},           {"Home", Qt::Key_Home},    {"End", Qt::Key_End}};
     const auto it = keys.find(key);
     if (it == keys.end())
         throw std::runtime_error("no key " + std::string(key));

@@ -176,19 +176,15 @@ std::string ScenarioRunner::ExpectState(ScenarioDriver& driver, const std::vecto
     if (mode != "calculate" && mode != "determine")
         throw std::runtime_error("no mode " + mode);
     const bool calculate = mode == "calculate";
-    note(compare("mode", mode,
-                 driver.Checked("optFunction(0)") && !driver.Checked("optFunction(1)")
-                     ? "calculate"
-                 : driver.Checked("optFunction(1)") && !driver.Checked("optFunction(0)")
-                     ? "determine"
-                     : "neither"));
+    const bool first = driver.Checked("optFunction(0)");
+    const bool second = driver.Checked("optFunction(1)");
+    note(compare("mode", mode, first == second ? "neither" : (first ? "calculate" : "determine")));
     note(compare("caption of Frame1",
                  quoted(calculate ? "Check the boxes to set the bits"
                                   : "Enter the CV value to evaluate (0-255)"),
                  quoted(driver.Text("Frame1"))));
     note(compare("cmdEvaluate enabled", yesNo(!calculate), yesNo(driver.Enabled("cmdEvaluate"))));
-    note(compare("txtCV_Value read-only", yesNo(calculate),
-                 yesNo(driver.ReadOnly("txtCV_Value"))));
+    note(compare("txtCV_Value read-only", yesNo(calculate), yesNo(driver.ReadOnly("txtCV_Value"))));
     for (std::size_t i = 1; i < w.size(); ++i) {
         const auto equals = w[i].find('=');
         if (equals == std::string::npos)

@@ -9,8 +9,8 @@
 #include <commctrl.h>
 
 #include <array>
-#include <cstring>
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <stdexcept>
 
@@ -32,8 +32,8 @@ UINT virtualKey(std::string_view key) {
 }
 
 bool isExtended(UINT key) {
-    return key == VK_DELETE || key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN ||
-           key == VK_HOME || key == VK_END;
+    return key == VK_DELETE || key == VK_LEFT || key == VK_RIGHT || key == VK_UP ||
+           key == VK_DOWN || key == VK_HOME || key == VK_END;
 }
 
 // The lParam of a key message: repeat count 1, the key's scan code, and for WM_KEYUP the
@@ -165,15 +165,17 @@ void Win32ScenarioDriver::Click(std::string_view control) {
 
 void Win32ScenarioDriver::Press(std::string_view key) {
     if (key.starts_with("Ctrl+") && key.size() == 6) {
-        // What a Ctrl+letter leaves in the queue for the focused control: its control character
-        // (Ctrl+C is 3), read while Ctrl is down in the thread's keyboard state.
-        const auto letter = static_cast<WPARAM>(std::toupper(static_cast<unsigned char>(key[5])));
+        // The letter's key goes down and up while Ctrl is held in the thread's keyboard state;
+        // translating the key-down leaves its control character (Ctrl+C is 3) in the queue.
+        const auto letter = static_cast<UINT>(std::toupper(static_cast<unsigned char>(key[5])));
         std::array<BYTE, 256> saved{};
         GetKeyboardState(saved.data());
         auto held = saved;
         held[VK_CONTROL] = held[VK_LCONTROL] = 0x80;
         SetKeyboardState(held.data());
-        PostMessageW(FocusTarget(), WM_CHAR, letter - 'A' + 1, 1);
+        PostMessageW(FocusTarget(), WM_KEYDOWN, letter, keyData(letter, false));
+        forms::win32::DeliverPending();
+        PostMessageW(FocusTarget(), WM_KEYUP, letter, keyData(letter, true));
         forms::win32::DeliverPending();
         SetKeyboardState(saved.data());
         return;

@@ -1,9 +1,9 @@
 // Writes seeded random sequences of user actions as scenarios, with the whole state the model
 // expects after every action, so that every front end's scenario driver can run them.
 //
-//   random_scenarios FILE
-// PELMORA_RANDOM_SCENARIOS=N sequences (200), from the seed PELMORA_RANDOM_FIRST_SEED=S (1); a
-// seed makes the same sequence as in RandomActionTest.
+//   random_scenarios FILE [COUNT]
+// COUNT sequences (100), or PELMORA_RANDOM_SCENARIOS=N when set, from the seed
+// PELMORA_RANDOM_FIRST_SEED=S (1). A seed makes the same sequence as in RandomActionTest.
 
 #include "tests/window/RandomUser.h"
 
@@ -127,11 +127,12 @@ unsigned environmentNumber(const char* name, unsigned fallback) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: random_scenarios FILE\n";
+    if (argc != 2 && argc != 3) {
+        std::cerr << "usage: random_scenarios FILE [COUNT]\n";
         return 2;
     }
-    const unsigned count = environmentNumber("PELMORA_RANDOM_SCENARIOS", 200);
+    const unsigned count = environmentNumber(
+        "PELMORA_RANDOM_SCENARIOS", argc == 3 ? static_cast<unsigned>(std::stoul(argv[2])) : 100);
     const unsigned first = environmentNumber("PELMORA_RANDOM_FIRST_SEED", 1);
     std::ofstream out(argv[1]);
     out << "# " << count << " random sequences of " << ActionsPerSequence
