@@ -97,7 +97,11 @@ std::string QtScenarioDriver::Text(std::string_view control) {
         text = label->text();
     else if (auto* button = qobject_cast<QAbstractButton*>(widget))
         text = button->text();
-    return text.toStdString();
+    // Half a surrogate pair reads as U+FFFD, as on Windows.
+    const auto characters = text.toUcs4();
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.data()),
+                             characters.size())
+        .toStdString();
 }
 
 bool QtScenarioDriver::Checked(std::string_view control) {
