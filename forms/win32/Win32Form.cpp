@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace forms::win32 {
 
@@ -441,13 +442,36 @@ LRESULT Win32Form::HandleControlMessage(Win32Control& control, UINT message, WPA
 
 LRESULT Win32Form::TypedCharacter(Win32Control& control, WPARAM wParam, LPARAM lParam) {
     HWND handle = control.Handle();
-    if (!isTyping(wParam))
+    if (!isTyping(wParam)) {
+        highSurrogate_ = 0;
         return DefSubclassProc(handle, WM_CHAR, wParam, lParam);
-    int code = static_cast<int>(wParam);
-    RaiseKeyPress(control.Spec().name, control.Spec().index, code);
-    if (code == 0 || !IsWindow(handle))
+    }
+    // A character beyond U+FFFF comes as a pair of surrogates; KeyPress sees it once, whole.
+    const auto unit = static_cast<wchar_t>(wParam);
+    const wchar_t high = std::exchange(highSurrogate_, 0);
+    if (high && IS_LOW_SURROGATE(unit))
+        return RaiseTyped(control, 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00), lParam);
+    if (high)
+        RaiseTyped(control, high, lParam);
+    if (IS_HIGH_SURROGATE(unit)) {
+        highSurrogate_ = unit;
         return 0;
-    return DefSubclassProc(handle, WM_CHAR, static_cast<WPARAM>(code), lParam);
+    }
+    return RaiseTyped(control, unit, lParam);
+}
+
+LRESULT Win32Form::RaiseTyped(Win32Control& control, char32_t character, LPARAM lParam) {
+    HWND handle = control.Handle();
+    int code = static_cast<int>(character);
+    RaiseKeyPress(control.Spec().name, control.Spec().index, code);
+    if (code <= 0 || !IsWindow(handle))
+        return 0;
+    // The edit control takes the character as UTF-16, a pair of WM_CHARs beyond U+FFFF.
+    const auto typed = static_cast<char32_t>(code);
+    if (typed < 0x10000)
+        return DefSubclassProc(handle, WM_CHAR, typed, lParam);
+    DefSubclassProc(handle, WM_CHAR, 0xD800 + ((typed - 0x10000) >> 10), lParam);
+    return DefSubclassProc(handle, WM_CHAR, 0xDC00 + ((typed - 0x10000) & 0x3FF), lParam);
 }
 
 } // namespace forms::win32

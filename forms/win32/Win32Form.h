@@ -52,6 +52,7 @@ private:
     bool HandleDialogMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleControlMessage(Win32Control& control, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT TypedCharacter(Win32Control& control, WPARAM wParam, LPARAM lParam);
+    LRESULT RaiseTyped(Win32Control& control, char32_t character, LPARAM lParam);
 
     void CreateControls();
     void AddToolTips();
@@ -71,6 +72,8 @@ private:
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     HWND lastFocus_ = nullptr;
     bool destroying_ = false;
+    // The first half of a character beyond U+FFFF, which arrives as two WM_CHARs.
+    wchar_t highSurrogate_ = 0;
 };
 
 } // namespace forms::win32

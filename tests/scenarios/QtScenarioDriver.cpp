@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -20,16 +22,11 @@ QString toQString(std::string_view text) {
 }
 
 Qt::Key keyCode(std::string_view key) {
-    static const std::map<std::string_view, Qt::Key> keys{{"Backspace", Qt::Key_Backspace},
-                                                          {"Enter", Qt::Key_Return},
-                                                          {"Escape", Qt::Key_Escape},
-                                                          {"Space", Qt::Key_Space},
-                                                          {"Tab", Qt::Key_Tab},
-                                                          {"Delete", Qt::Key_Delete},
-                                                          {"Left", Qt::Key_Left},
-                                                          {"Right", Qt::Key_Right},
-                                                          {"Up", Qt::Key_Up},
-                                                          {"Down", Qt::Key_Down}};
+    static const std::map<std::string_view, Qt::Key> keys{
+        {"Backspace", Qt::Key_Backspace}, {"Enter", Qt::Key_Return}, {"Escape", Qt::Key_Escape},
+        {"Space", Qt::Key_Space},         {"Tab", Qt::Key_Tab},      {"Delete", Qt::Key_Delete},
+        {"Left", Qt::Key_Left},           {"Right", Qt::Key_Right},  {"Up", Qt::Key_Up},
+        {"Down", Qt::Key_Down},           {"Home", Qt::Key_Home},    {"End", Qt::Key_End}};
     const auto it = keys.find(key);
     if (it == keys.end())
         throw std::runtime_error("no key " + std::string(key));
@@ -63,8 +60,30 @@ void QtScenarioDriver::Press(std::string_view key) {
     QTest::keyClick(FocusTarget(), keyCode(key));
 }
 
+// Each character as the key event a keyboard makes for it, with the character as its text;
+// QTest::keyClicks would keep only characters of Latin-1.
 void QtScenarioDriver::Type(std::string_view text) {
-    QTest::keyClicks(FocusTarget(), toQString(text));
+    for (const char32_t c : toQString(text).toUcs4()) {
+        int key = Qt::Key_unknown;
+        if (c == 8)
+            key = Qt::Key_Backspace;
+        else if (c == 13)
+            key = Qt::Key_Return;
+        else if (c == 27)
+            key = Qt::Key_Escape;
+        else if (c < 128)
+            key = QChar(static_cast<char16_t>(c)).toUpper().unicode();
+        const QString character = QString::fromUcs4(&c, 1);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, character);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, character);
+        QApplication::sendEvent(FocusTarget(), &press);
+        QApplication::sendEvent(FocusTarget(), &release);
+    }
+}
+
+void QtScenarioDriver::Paste(std::string_view text) {
+    QApplication::clipboard()->setText(toQString(text));
+    QTest::keyClick(FocusTarget(), Qt::Key_V, Qt::ControlModifier);
 }
 
 std::string QtScenarioDriver::Text(std::string_view control) {
@@ -78,7 +97,11 @@ std::string QtScenarioDriver::Text(std::string_view control) {
         text = label->text();
     else if (auto* button = qobject_cast<QAbstractButton*>(widget))
         text = button->text();
-    return text.toStdString();
+    // Half a surrogate pair reads as U+FFFD, as on Windows.
+    const auto characters = text.toUcs4();
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.data()),
+                             characters.size())
+        .toStdString();
 }
 
 bool QtScenarioDriver::Checked(std::string_view control) {

@@ -4,23 +4,90 @@
 
 namespace {
 
+std::runtime_error lineError(int number, const std::string& what) {
+    return std::runtime_error("line " + std::to_string(number) + ": " + what);
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// One escape inside quotes, from the backslash at i; returns the index after it.
+std::size_t readEscape(const std::string& line, std::size_t i, std::string& out, int number) {
+    const auto hex = [&](std::size_t from, std::size_t count) {
+        const std::string digits = line.substr(from, count);
+        if (digits.empty() || digits.size() != count ||
+            digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+            throw lineError(number, "bad escape");
+        return static_cast<char32_t>(std::stoul(digits, nullptr, 16));
+    };
+    const char kind = i + 1 < line.size() ? line[i + 1] : '\0';
+    if (kind == '\\' || kind == '"') {
+        out += kind;
+        return i + 2;
+    }
+    if (kind == 'x') {
+        appendUtf8(out, hex(i + 2, 2));
+        return i + 4;
+    }
+    if (kind == 'u' && i + 2 < line.size() && line[i + 2] == '{') {
+        const auto close = line.find('}', i + 3);
+        if (close == std::string::npos || close - (i + 3) > 6)
+            throw lineError(number, "bad escape");
+        const char32_t c = hex(i + 3, close - (i + 3));
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            throw lineError(number, "no character " + line.substr(i, close + 1 - i));
+        appendUtf8(out, c);
+        return close + 1;
+    }
+    throw lineError(number, "bad escape");
+}
+
+// Words are split at blanks. Double quotes, anywhere in a word, keep blanks in it and take the
+// escapes \\ \" \xNN and \u{N...}; "" alone is an empty word.
 std::vector<std::string> splitWords(const std::string& line, int number) {
     std::vector<std::string> words;
     std::size_t i = 0;
+    const auto blank = [&](std::size_t at) {
+        return line[at] == ' ' || line[at] == '\t' || line[at] == '\r';
+    };
     while (i < line.size()) {
-        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+        if (blank(i)) {
             ++i;
-        } else if (line[i] == '"') {
-            const auto end = line.find('"', i + 1);
-            if (end == std::string::npos)
-                throw std::runtime_error("line " + std::to_string(number) + ": unclosed quote");
-            words.push_back(line.substr(i + 1, end - i - 1));
-            i = end + 1;
-        } else {
-            const auto end = line.find_first_of(" \t\r", i);
-            words.push_back(line.substr(i, end == std::string::npos ? end : end - i));
-            i = end == std::string::npos ? line.size() : end;
+            continue;
         }
+        std::string word;
+        while (i < line.size() && !blank(i)) {
+            if (line[i] != '"') {
+                word += line[i++];
+                continue;
+            }
+            ++i;
+            while (i < line.size() && line[i] != '"') {
+                if (line[i] == '\\')
+                    i = readEscape(line, i, word, number);
+                else
+                    word += line[i++];
+            }
+            if (i >= line.size())
+                throw lineError(number, "unclosed quote");
+            ++i;
+        }
+        words.push_back(std::move(word));
     }
     return words;
 }
@@ -43,8 +110,10 @@ std::vector<Scenario> ReadScenarios(std::istream& in) {
             continue;
         }
         if (scenarios.empty())
-            throw std::runtime_error("line " + std::to_string(number) + ": no scenario begun");
-        scenarios.back().steps.push_back({number, splitWords(line, number)});
+            throw lineError(number, "no scenario begun");
+        auto text = line.substr(start);
+        text.erase(text.find_last_not_of(" \t\r") + 1);
+        scenarios.back().steps.push_back({number, std::move(text), splitWords(line, number)});
     }
     return scenarios;
 }

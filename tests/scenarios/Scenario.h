@@ -11,7 +11,10 @@
 struct Scenario {
     struct Step {
         int line = 0;
-        std::vector<std::string> words; // double quotes group words; "" is an empty word
+        std::string text; // as written
+        // Split at blanks; double quotes keep blanks in a word and take the escapes \\ \"
+        // \xNN and \u{N...} (a character by its code); "" is an empty word.
+        std::vector<std::string> words;
     };
     std::string name;
     std::vector<Step> steps;

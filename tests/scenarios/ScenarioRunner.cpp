@@ -49,21 +49,33 @@ std::string compare(const std::string& what, const std::string& expected,
 } // namespace
 
 int ScenarioRunner::Run(const std::vector<Scenario>& scenarios) {
+    constexpr std::size_t FaultsShown = 5;
     int failed = 0;
     for (const Scenario& scenario : scenarios) {
         std::vector<std::string> faults;
+        // Where a fault was seen: the step, and the action it follows.
+        std::string lastAction = "the start";
+        int actions = 0;
         try {
             const auto driver = makeDriver_();
             for (const auto& step : scenario.steps) {
-                if (auto fault = Perform(*driver, step); !fault.empty())
-                    faults.push_back("line " + std::to_string(step.line) + ": " + fault);
+                if (auto fault = Perform(*driver, step); !fault.empty()) {
+                    faults.push_back("line " + std::to_string(step.line) + ", after action " +
+                                     std::to_string(actions) + " (" + lastAction +
+                                     "): " + step.text + "\n          " + fault);
+                } else if (step.words.front() != "expect") {
+                    ++actions;
+                    lastAction = step.text;
+                }
             }
         } catch (const std::exception& error) {
             faults.push_back(std::string("stopped: ") + error.what());
         }
         out_ << (faults.empty() ? "pass  " : "FAIL  ") << scenario.name << "\n";
-        for (const auto& fault : faults)
-            out_ << "        " << fault << "\n";
+        for (std::size_t i = 0; i < faults.size() && i < FaultsShown; ++i)
+            out_ << "        " << faults[i] << "\n";
+        if (faults.size() > FaultsShown)
+            out_ << "        and " << faults.size() - FaultsShown << " faults more\n";
         if (!faults.empty())
             ++failed;
     }
@@ -83,6 +95,8 @@ std::string ScenarioRunner::Perform(ScenarioDriver& driver, const Scenario::Step
             driver.Press(w[i]);
     else if (verb == "type" && w.size() == 2)
         driver.Type(w[1]);
+    else if (verb == "paste" && w.size() == 2)
+        driver.Paste(w[1]);
     else if (verb == "close" && w.size() == 1)
         driver.Close();
     else if (verb == "forget" && w.size() == 1)
@@ -122,6 +136,8 @@ std::string ScenarioRunner::Expect(ScenarioDriver& driver, const std::vector<std
     if (what == "tooltip" && arguments.size() == 2)
         return compare("tooltip of " + arguments[0], quoted(arguments[1]),
                        quoted(driver.ToolTip(arguments[0])));
+    if (what == "state" && !arguments.empty())
+        return ExpectState(driver, arguments);
     if (what == "layout" && arguments.empty())
         return ExpectLayout(driver);
     if (what == "window" && arguments.empty())
@@ -146,6 +162,51 @@ std::string ScenarioRunner::Expect(ScenarioDriver& driver, const std::vector<std
         return compare("messages", expected, found.empty() ? "none" : found);
     }
     throw std::runtime_error("cannot read the expectation " + what);
+}
+
+// The whole state a user can see, in one line: the mode (calculate or determine) with everything
+// the mode sets on the window, then any of bits=N text=T focus=value|other cv=N messages=N beeps=N.
+std::string ScenarioRunner::ExpectState(ScenarioDriver& driver, const std::vector<std::string>& w) {
+    std::string faults;
+    const auto note = [&](const std::string& fault) {
+        if (!fault.empty())
+            faults += (faults.empty() ? "" : "; ") + fault;
+    };
+    const std::string& mode = w[0];
+    if (mode != "calculate" && mode != "determine")
+        throw std::runtime_error("no mode " + mode);
+    const bool calculate = mode == "calculate";
+    const bool first = driver.Checked("optFunction(0)");
+    const bool second = driver.Checked("optFunction(1)");
+    note(compare("mode", mode, first == second ? "neither" : (first ? "calculate" : "determine")));
+    note(compare("caption of Frame1",
+                 quoted(calculate ? "Check the boxes to set the bits"
+                                  : "Enter the CV value to evaluate (0-255)"),
+                 quoted(driver.Text("Frame1"))));
+    note(compare("cmdEvaluate enabled", yesNo(!calculate), yesNo(driver.Enabled("cmdEvaluate"))));
+    note(compare("txtCV_Value read-only", yesNo(calculate), yesNo(driver.ReadOnly("txtCV_Value"))));
+    for (std::size_t i = 1; i < w.size(); ++i) {
+        const auto equals = w[i].find('=');
+        if (equals == std::string::npos)
+            throw std::runtime_error("expect state: no value in " + w[i]);
+        const std::string key = w[i].substr(0, equals);
+        const std::string value = w[i].substr(equals + 1);
+        if (key == "bits")
+            note(compare("ticked bits", value, std::to_string(tickedBits(driver))));
+        else if (key == "text")
+            note(compare("text of txtCV_Value", quoted(value), quoted(driver.Text("txtCV_Value"))));
+        else if (key == "focus")
+            note(compare("focus", value, driver.Focus() == "txtCV_Value" ? "value" : "other"));
+        else if (key == "cv")
+            note(compare("CV_Value", value, std::to_string(driver.CvValue())));
+        else if (key == "messages")
+            note(compare("messages", value, std::to_string(driver.Messages().size())));
+        else if (key == "beeps")
+            note(compare("beeps", value, std::to_string(driver.Beeps())));
+        else
+            throw std::runtime_error("expect state: no " + key);
+    }
+    return faults;
 }
 
 // Every control of the window's table at its place in pixels, in Arial at its point size.

@@ -23,6 +23,7 @@ private:
     // An empty result is a pass; otherwise what was expected and what was found.
     std::string Perform(ScenarioDriver& driver, const Scenario::Step& step);
     std::string Expect(ScenarioDriver& driver, const std::vector<std::string>& words);
+    static std::string ExpectState(ScenarioDriver& driver, const std::vector<std::string>& words);
     static std::string ExpectLayout(ScenarioDriver& driver);
     static std::string ExpectWindow(ScenarioDriver& driver);
 

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <stdexcept>
 
@@ -23,7 +24,7 @@ UINT virtualKey(std::string_view key) {
     static const std::map<std::string_view, UINT> keys{
         {"Backspace", VK_BACK}, {"Enter", VK_RETURN},  {"Escape", VK_ESCAPE}, {"Space", VK_SPACE},
         {"Tab", VK_TAB},        {"Delete", VK_DELETE}, {"Left", VK_LEFT},     {"Right", VK_RIGHT},
-        {"Up", VK_UP},          {"Down", VK_DOWN}};
+        {"Up", VK_UP},          {"Down", VK_DOWN},     {"Home", VK_HOME},     {"End", VK_END}};
     const auto it = keys.find(key);
     if (it == keys.end())
         throw std::runtime_error("no key " + std::string(key));
@@ -31,7 +32,8 @@ UINT virtualKey(std::string_view key) {
 }
 
 bool isExtended(UINT key) {
-    return key == VK_DELETE || key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
+    return key == VK_DELETE || key == VK_LEFT || key == VK_RIGHT || key == VK_UP ||
+           key == VK_DOWN || key == VK_HOME || key == VK_END;
 }
 
 // The lParam of a key message: repeat count 1, the key's scan code, and for WM_KEYUP the
@@ -163,15 +165,17 @@ void Win32ScenarioDriver::Click(std::string_view control) {
 
 void Win32ScenarioDriver::Press(std::string_view key) {
     if (key.starts_with("Ctrl+") && key.size() == 6) {
-        // What a Ctrl+letter leaves in the queue for the focused control: its control character
-        // (Ctrl+C is 3), read while Ctrl is down in the thread's keyboard state.
-        const auto letter = static_cast<WPARAM>(std::toupper(static_cast<unsigned char>(key[5])));
+        // The letter's key goes down and up while Ctrl is held in the thread's keyboard state;
+        // translating the key-down leaves its control character (Ctrl+C is 3) in the queue.
+        const auto letter = static_cast<UINT>(std::toupper(static_cast<unsigned char>(key[5])));
         std::array<BYTE, 256> saved{};
         GetKeyboardState(saved.data());
         auto held = saved;
         held[VK_CONTROL] = held[VK_LCONTROL] = 0x80;
         SetKeyboardState(held.data());
-        PostMessageW(FocusTarget(), WM_CHAR, letter - 'A' + 1, 1);
+        PostMessageW(FocusTarget(), WM_KEYDOWN, letter, keyData(letter, false));
+        forms::win32::DeliverPending();
+        PostMessageW(FocusTarget(), WM_KEYUP, letter, keyData(letter, true));
         forms::win32::DeliverPending();
         SetKeyboardState(saved.data());
         return;
@@ -188,6 +192,26 @@ void Win32ScenarioDriver::Type(std::string_view text) {
         PostMessageW(FocusTarget(), WM_CHAR, character, 1);
         forms::win32::DeliverPending();
     }
+}
+
+void Win32ScenarioDriver::Paste(std::string_view text) {
+    const std::wstring wide = forms::win32::Widen(text);
+    const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (!memory)
+        throw std::runtime_error("no memory for the clipboard");
+    std::memcpy(GlobalLock(memory), wide.c_str(), bytes);
+    GlobalUnlock(memory);
+    if (!OpenClipboard(windowHandle_)) {
+        GlobalFree(memory);
+        throw std::runtime_error("cannot open the clipboard");
+    }
+    EmptyClipboard();
+    // The clipboard owns the memory once it has taken it.
+    if (!SetClipboardData(CF_UNICODETEXT, memory))
+        GlobalFree(memory);
+    CloseClipboard();
+    Press("Ctrl+V");
 }
 
 std::string Win32ScenarioDriver::Text(std::string_view control) {
