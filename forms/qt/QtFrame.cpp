@@ -31,15 +31,19 @@ QColor QtFrame::DrawnColourAt(QPoint point) const {
 
 void QtFrame::MeasureInside() {
     measured_ = true;
-    insideColour_ = QColor();
     QStyleOptionGroupBox option;
     initStyleOption(&option);
     // A little in from where the style puts the contents, clear of the border's shading.
     inside_ = style()
                   ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, this)
                   .adjusted(2, 2, -2, -2);
-    if (inside_.isEmpty())
-        return;
+    insideColour_ = QColor();
+    sampled_ = false;
+}
+
+void QtFrame::SampleInside() {
+    // Asked only once a repaint lies inside, so the first paint of the window pays nothing.
+    sampled_ = true;
     const std::array<QPoint, 5> samples{inside_.topLeft(), inside_.topRight(), inside_.bottomLeft(),
                                         inside_.bottomRight(), inside_.center()};
     const QColor colour = DrawnColourAt(samples.front());
@@ -52,7 +56,10 @@ void QtFrame::MeasureInside() {
 void QtFrame::paintEvent(QPaintEvent* event) {
     if (!measured_)
         MeasureInside();
-    if (insideColour_.isValid() && inside_.contains(event->region().boundingRect())) {
+    const bool inside = !inside_.isEmpty() && inside_.contains(event->region().boundingRect());
+    if (inside && !sampled_)
+        SampleInside();
+    if (inside && insideColour_.isValid()) {
         QPainter painter(this);
         for (const QRect& rect : event->region())
             painter.fillRect(rect, insideColour_);

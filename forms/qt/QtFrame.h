@@ -23,9 +23,11 @@ protected:
 
 private:
     void MeasureInside();
+    void SampleInside();
     QColor DrawnColourAt(QPoint point) const;
 
     bool measured_ = false;
+    bool sampled_ = false;
     QRect inside_;
     QColor insideColour_; // invalid when the style's inside is not one colour
 };

@@ -2,6 +2,7 @@
 // Latin-1 and a set of characters beyond it, against oracles written independently here.
 
 #include "core/CvState.h"
+#include "tests/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -10,26 +11,6 @@
 
 namespace pelmora {
 namespace {
-
-std::string utf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xc0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xe0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    } else {
-        out += static_cast<char>(0xf0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    }
-    return out;
-}
 
 std::vector<char32_t> alphabet() {
     std::vector<char32_t> characters;
@@ -69,7 +50,7 @@ TEST(ExhaustiveEntryTest, CheckEntryOverEveryShortString) {
     const auto characters = alphabet();
     std::vector<std::string> encoded;
     for (const char32_t c : characters)
-        encoded.push_back(utf8(c));
+        encoded.push_back(Utf8(c));
     long checked = 0;
     long mismatches = 0;
     const auto check = [&](const std::u32string& text, const std::string& bytes) {

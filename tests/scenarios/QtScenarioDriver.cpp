@@ -60,25 +60,9 @@ void QtScenarioDriver::Press(std::string_view key) {
     QTest::keyClick(FocusTarget(), keyCode(key));
 }
 
-// Each character as the key event a keyboard makes for it, with the character as its text;
-// QTest::keyClicks would keep only characters of Latin-1.
 void QtScenarioDriver::Type(std::string_view text) {
-    for (const char32_t c : toQString(text).toUcs4()) {
-        int key = Qt::Key_unknown;
-        if (c == 8)
-            key = Qt::Key_Backspace;
-        else if (c == 13)
-            key = Qt::Key_Return;
-        else if (c == 27)
-            key = Qt::Key_Escape;
-        else if (c < 128)
-            key = QChar(static_cast<char16_t>(c)).toUpper().unicode();
-        const QString character = QString::fromUcs4(&c, 1);
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, character);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, character);
-        QApplication::sendEvent(FocusTarget(), &press);
-        QApplication::sendEvent(FocusTarget(), &release);
-    }
+    for (const char32_t c : toQString(text).toUcs4())
+        MainWindow::typeCharacter(FocusTarget(), c);
 }
 
 void QtScenarioDriver::Paste(std::string_view text) {

@@ -1,29 +1,13 @@
 #include "Scenario.h"
 
+#include "tests/Utf8.h"
+
 #include <stdexcept>
 
 namespace {
 
 std::runtime_error lineError(int number, const std::string& what) {
     return std::runtime_error("line " + std::to_string(number) + ": " + what);
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // One escape inside quotes, from the backslash at i; returns the index after it.
@@ -41,7 +25,7 @@ std::size_t readEscape(const std::string& line, std::size_t i, std::string& out,
         return i + 2;
     }
     if (kind == 'x') {
-        appendUtf8(out, hex(i + 2, 2));
+        out += Utf8(hex(i + 2, 2));
         return i + 4;
     }
     if (kind == 'u' && i + 2 < line.size() && line[i + 2] == '{') {
@@ -51,7 +35,7 @@ std::size_t readEscape(const std::string& line, std::size_t i, std::string& out,
         const char32_t c = hex(i + 3, close - (i + 3));
         if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
             throw lineError(number, "no character " + line.substr(i, close + 1 - i));
-        appendUtf8(out, c);
+        out += Utf8(c);
         return close + 1;
     }
     throw lineError(number, "bad escape");

@@ -75,6 +75,23 @@ void MainWindow::type(const QString& text) {
     QTest::keyClicks(value(), text);
 }
 
+void MainWindow::typeCharacter(QWidget* target, char32_t c) {
+    int key = Qt::Key_unknown;
+    if (c == 8)
+        key = Qt::Key_Backspace;
+    else if (c == 13)
+        key = Qt::Key_Return;
+    else if (c == 27)
+        key = Qt::Key_Escape;
+    else if (c < 128)
+        key = QChar(static_cast<char16_t>(c)).toUpper().unicode();
+    const QString character = QString::fromUcs4(&c, 1);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, character);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, character);
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+}
+
 void MainWindow::chooseMode(int index) {
     click(option(index));
 }
@@ -121,23 +138,9 @@ void MainWindow::apply(const UserAction& action) {
         click(value());
         press(value(), Qt::Key_End);
         break;
-    case Kind::Type: {
-        const char32_t c = action.text.toUcs4().value(0);
-        int key = Qt::Key_unknown;
-        if (c == 8)
-            key = Qt::Key_Backspace;
-        else if (c == 13)
-            key = Qt::Key_Return;
-        else if (c == 27)
-            key = Qt::Key_Escape;
-        else if (c < 128)
-            key = QChar(static_cast<char16_t>(c)).toUpper().unicode();
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, action.text);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, action.text);
-        QApplication::sendEvent(value(), &press);
-        QApplication::sendEvent(value(), &release);
+    case Kind::Type:
+        typeCharacter(value(), action.text.toUcs4().value(0));
         break;
-    }
     case Kind::Paste:
         QApplication::clipboard()->setText(action.text);
         press(value(), Qt::Key_A, Qt::ControlModifier);

@@ -46,6 +46,9 @@ public:
     void click(QWidget* widget);
     void press(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void type(const QString& text);
+    // One character as the key event a keyboard makes for it, its text the character itself;
+    // QTest::keyClicks would keep only characters of Latin-1.
+    static void typeCharacter(QWidget* target, char32_t c);
     void chooseMode(int option);
     // Determine mode, entry typed, "Evaluate" pressed.
     void evaluate(const QString& entry);
