@@ -33,13 +33,21 @@ if(NOT PELMORA_MAKENSIS)
     message(WARNING "makensis not found (Debian's nsis): no Windows installer is built")
     return()
 endif()
+set(_wizard "${CMAKE_CURRENT_BINARY_DIR}/wizard.bmp")
+add_custom_command(
+    OUTPUT ${_wizard}
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/packaging/icon.py wizard
+            ${PELMORA_ICON_SOURCE} ${_wizard}
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/icon.py ${PELMORA_ICON_SOURCE}
+    COMMENT "Drawing the installer's welcome picture"
+    VERBATIM)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/pelmora.nsi.in pelmora.nsi @ONLY)
 add_custom_command(
     OUTPUT ${_setup}
     COMMAND ${PELMORA_MAKENSIS} -V2 -INPUTCHARSET UTF8 -DPELMORA_EXE=$<TARGET_FILE:pelmora>
-            -DPELMORA_LICENSE=${_text}/LICENSE.txt -DOUTFILE=${_setup}
+            -DPELMORA_LICENSE=${_text}/LICENSE.txt -DPELMORA_WIZARD=${_wizard} -DOUTFILE=${_setup}
             ${CMAKE_CURRENT_BINARY_DIR}/pelmora.nsi
-    DEPENDS pelmora ${CMAKE_CURRENT_BINARY_DIR}/pelmora.nsi ${_text}/LICENSE.txt
+    DEPENDS pelmora ${CMAKE_CURRENT_BINARY_DIR}/pelmora.nsi ${_text}/LICENSE.txt ${_wizard}
             ${PELMORA_WINDOWS_ICON}
     COMMENT "Building ${PELMORA_SETUP_NAME}"
     VERBATIM)
