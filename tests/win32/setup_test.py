@@ -176,7 +176,7 @@ def install(script, directory, setup, exe, version):
 
 def portable_zip(script, directory, archive, exe, version):
     name = os.path.basename(archive)
-    check(name == f"{PRODUCT}-{version}-win32.zip", f"the zip is named for version {version}: {name}")
+    check(name == f"{PRODUCT}-{version}-win32.zip", f"the zip is named for {version}: {name}")
     with zipfile.ZipFile(archive) as z:
         names = sorted(z.namelist())
         check(names == ["LICENSE.txt", "README.txt", "pelmora.exe"], f"the zip holds {names}")
