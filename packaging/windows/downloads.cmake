@@ -34,13 +34,7 @@ if(NOT PELMORA_MAKENSIS)
     return()
 endif()
 set(_wizard "${CMAKE_CURRENT_BINARY_DIR}/wizard.bmp")
-add_custom_command(
-    OUTPUT ${_wizard}
-    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/packaging/icon.py wizard
-            ${PELMORA_ICON_SOURCE} ${_wizard}
-    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/icon.py ${PELMORA_ICON_SOURCE}
-    COMMENT "Drawing the installer's welcome picture"
-    VERBATIM)
+pelmora_windows_picture(wizard ${_wizard} "Drawing the installer's welcome picture")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/pelmora.nsi.in pelmora.nsi @ONLY)
 add_custom_command(
     OUTPUT ${_setup}
