@@ -17,6 +17,7 @@ import time
 import zipfile
 
 PRODUCT = "Pelmora"
+SESSION_MANAGER = r"HKLM\System\CurrentControlSet\Control\Session Manager"
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall" + "\\" + PRODUCT
 faults = []
 
@@ -73,11 +74,23 @@ class Session:
         return {line for line in result.stdout.splitlines()
                 if line.startswith("HKEY_") and "\\Software\\Wine\\" not in line}
 
+    def pending_deletions(self):
+        """The files and folders, relative to drive C:, that Windows deletes at the next restart."""
+        result = self.wine("reg", "query", SESSION_MANAGER, "/v", "PendingFileRenameOperations",
+                           check_rc=False)
+        match = re.search(r"REG_MULTI_SZ\s+(.*)$", result.stdout, re.M)
+        if result.returncode != 0 or not match:
+            return set()
+        # Pairs of a path and where it goes; nowhere is deletion.
+        parts = match.group(1).strip().split("\\0")
+        return {os.path.relpath(self.unix(path.removeprefix("\\??\\")), self.drive_c)
+                for path, target in zip(parts[0::2], parts[1::2]) if not target}
+
     def files(self):
-        """Every file and folder of drive C: outside Windows' own and the temporary folders."""
-        found = set()
+        """Every file and folder of drive C: outside Windows' own."""
+        found, windows = set(), os.path.join(self.drive_c, "windows")
         for root, dirs, names in os.walk(self.drive_c):
-            dirs[:] = [d for d in dirs if d.lower() not in ("windows", "temp")]
+            dirs[:] = [d for d in dirs if os.path.join(root, d) != windows]
             for name in dirs + names:
                 found.add(os.path.relpath(os.path.join(root, name), self.drive_c))
         return found
@@ -158,17 +171,29 @@ def install(script, directory, setup, exe, version):
     check(len(uninstall_keys) == 1, f"one Uninstall entry after the reinstall: {uninstall_keys}")
 
     # The uninstaller copies itself to the temporary folder and runs from there, so that it can
-    # delete itself: the process started ends first, the work goes on.
+    # delete itself: the process started ends first, the work goes on. The copy, still running
+    # as it finishes, is left for Windows to delete at the next restart.
     command = values.get("QuietUninstallString", "")
     match = re.match(r'^"([^"]+)" (.*)$', command)
     if not check(match is not None, f"the quiet uninstall command {command}"):
         return
     session.wine(match.group(1), *match.group(2).split())
     deadline = time.monotonic() + 60
-    while time.monotonic() < deadline and snapshot(session) != before:
+    while True:
+        after = snapshot(session)
+        pending = session.pending_deletions()
+        left = (after[0] - before[0]) - pending
+        if (not left and after[1:] == before[1:]) or time.monotonic() > deadline:
+            break
         time.sleep(0.5)
-    after = snapshot(session)
-    for what, old, new in zip(("files", "HKCU keys", "HKLM Uninstall keys"), before, after):
+    check(not left and after[0] >= before[0],
+          f"silent uninstall leaves no files: left {sorted(left)}, "
+          f"removed {sorted(before[0] - after[0])}")
+    temp = os.path.relpath(session.unix(session.env("TEMP")), session.drive_c)
+    waiting = sorted((after[0] - before[0]) & pending)
+    check(all(path.startswith(temp + os.sep) for path in waiting),
+          f"only the uninstaller's own copy in {temp} waits for the next restart: {waiting}")
+    for what, old, new in zip(("HKCU keys", "HKLM Uninstall keys"), before[1:], after[1:]):
         check(new == old, f"silent uninstall leaves no {what}: added {sorted(new - old)}, "
                           f"removed {sorted(old - new)}")
     check(session.registry(UNINSTALL_KEY) is None, "the Uninstall entry is gone")
