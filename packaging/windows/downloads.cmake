@@ -12,7 +12,7 @@ set(_text "${CMAKE_CURRENT_BINARY_DIR}/windows-text")
 configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${_text}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/README.txt.in ${_text}/README.txt @ONLY NEWLINE_STYLE CRLF)
 
-# Every entry carries the release date, so the same sources give the same zip.
+# Entries carry the release date, not the time of the build.
 set(_stage "${CMAKE_CURRENT_BINARY_DIR}/windows-zip")
 add_custom_command(
     OUTPUT ${_zip}
