@@ -7,6 +7,7 @@
     setup_test.py zip SESSION_SCRIPT SESSION_DIR PELMORA.ZIP PELMORA.EXE VERSION
         the zip's entries and their line ends; unpacked, the program starts from its folder
 """
+import ntpath
 import os
 import re
 import struct
@@ -18,7 +19,7 @@ import zipfile
 
 PRODUCT = "Pelmora"
 SESSION_MANAGER = r"HKLM\System\CurrentControlSet\Control\Session Manager"
-UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall" + "\\" + PRODUCT
+UNINSTALL_KEY = ntpath.join(r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall", PRODUCT)
 faults = []
 
 
@@ -114,30 +115,30 @@ def snapshot(session):
         r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall")
 
 
-def check_installed(session, exe, when):
-    local = session.env("LOCALAPPDATA")
-    folder = local + r"\Programs" + "\\" + PRODUCT
-    program = folder + r"\pelmora.exe"
+def check_installed(session, exe, version, when):
+    folder = ntpath.join(session.env("LOCALAPPDATA"), "Programs", PRODUCT)
+    program = ntpath.join(folder, "pelmora.exe")
     installed = session.unix(program)
     check(os.path.isfile(installed) and open(installed, "rb").read() == open(exe, "rb").read(),
           f"{when}: {program} is the built pelmora.exe")
-    check(os.path.isfile(session.unix(folder + r"\uninstall.exe")), f"{when}: the uninstaller")
-    license_text = session.unix(folder + r"\LICENSE.txt")
+    uninstaller = ntpath.join(folder, "uninstall.exe")
+    check(os.path.isfile(session.unix(uninstaller)), f"{when}: the uninstaller")
+    license_text = session.unix(ntpath.join(folder, "LICENSE.txt"))
     check(os.path.isfile(license_text) and b"MIT License\r\n" in open(license_text, "rb").read(),
           f"{when}: LICENSE.txt with CRLF line ends")
 
-    shortcut = session.env("APPDATA") + r"\Microsoft\Windows\Start Menu\Programs" + "\\" + \
-        PRODUCT + ".lnk"
+    shortcut = ntpath.join(session.env("APPDATA"), r"Microsoft\Windows\Start Menu\Programs",
+                           PRODUCT + ".lnk")
     target = None
     if check(os.path.isfile(session.unix(shortcut)), f"{when}: the shortcut {shortcut}"):
         target = shortcut_target(session.unix(shortcut))
     check(target == program, f"{when}: the shortcut starts {target}")
 
     values = session.registry(UNINSTALL_KEY) or {}
-    expected = {"DisplayName": PRODUCT, "DisplayVersion": session.version,
+    expected = {"DisplayName": PRODUCT, "DisplayVersion": version,
                 "Publisher": "The Pelmora authors", "DisplayIcon": program,
-                "InstallLocation": folder, "UninstallString": f'"{folder}\\uninstall.exe"',
-                "QuietUninstallString": f'"{folder}\\uninstall.exe" /S'}
+                "InstallLocation": folder, "UninstallString": f'"{uninstaller}"',
+                "QuietUninstallString": f'"{uninstaller}" /S'}
     for name, value in expected.items():
         check(values.get(name) == value, f"{when}: {name} is {value} (found {values.get(name)})")
     size = values.get("EstimatedSize")
@@ -150,12 +151,11 @@ def check_installed(session, exe, when):
 
 def install(script, directory, setup, exe, version):
     session = Session(script, directory)
-    session.version = version
     before = snapshot(session)
 
-    rc = session.wine(setup, "/S").returncode
+    rc = session.wine(setup, "/S", check_rc=False).returncode
     check(rc == 0, f"silent install exits with 0 (found {rc})")
-    values = check_installed(session, exe, "install")
+    values = check_installed(session, exe, version, "install")
     files = snapshot(session)[0]
     profile = os.path.relpath(session.unix(session.env("USERPROFILE")), session.drive_c)
     outside = sorted(p for p in files - before[0] if not p.startswith(profile + os.sep))
@@ -164,9 +164,9 @@ def install(script, directory, setup, exe, version):
     program = values.get("DisplayIcon", "")
     check(session.shows(program), f"{program} starts from there and shows its window")
 
-    rc = session.wine(setup, "/S").returncode
+    rc = session.wine(setup, "/S", check_rc=False).returncode
     check(rc == 0, f"silent install over the same version exits with 0 (found {rc})")
-    values = check_installed(session, exe, "reinstall")
+    values = check_installed(session, exe, version, "reinstall")
     uninstall_keys = {k for k in snapshot(session)[1] if k.lower().endswith("\\uninstall\\pelmora")}
     check(len(uninstall_keys) == 1, f"one Uninstall entry after the reinstall: {uninstall_keys}")
 
