@@ -4,6 +4,7 @@
     icon.py png SOURCE.xpm OUT.png [SCALE]   a PNG, each pixel SCALE x SCALE (default 1)
     icon.py ico SOURCE.xpm OUT.ico           a Windows icon: 32 x 32, 16 colours (4 bits a pixel)
     icon.py icns SOURCE.xpm OUT.icns         a macOS icon: the picture at 1x to 16x, as PNGs
+    icon.py wizard SOURCE.xpm OUT.bmp        the installer's welcome picture, 164 x 314
 
 Only the standard library is used, so the build needs nothing beyond python3.
 """
@@ -94,14 +95,42 @@ def write_icns(path, width, height, pixels):
         out.write(b"icns" + struct.pack(">I", 8 + len(elements)) + elements)
 
 
+# The side picture of an NSIS Modern UI welcome and finish page: the icon four times as big near
+# the top of a pale field, a 24-bit bitmap as NSIS wants it.
+WIZARD_SIZE = (164, 314)
+WIZARD_BACKGROUND = (0xE8, 0xEC, 0xF4)
+
+
+def write_wizard(path, width, height, pixels, scale=4, top=24):
+    field_width, field_height = WIZARD_SIZE
+    left = (field_width - width * scale) // 2
+    stride = (field_width * 3 + 3) // 4 * 4
+    data = bytearray()
+    for y in reversed(range(field_height)):  # bottom-up
+        line = bytearray()
+        for x in range(field_width):
+            iy, ix = (y - top) // scale, (x - left) // scale
+            inside = 0 <= iy < height and 0 <= ix < width
+            r, g, b = (pixels[iy][ix] if inside else None) or WIZARD_BACKGROUND
+            line += bytes((b, g, r))
+        data += line + bytes(stride - len(line))
+    header = struct.pack("<IiiHHIIiiII", 40, field_width, field_height, 1, 24, 0, len(data),
+                         2835, 2835, 0, 0)
+    with open(path, "wb") as out:
+        out.write(b"BM" + struct.pack("<IHHI", 14 + len(header) + len(data), 0, 0, 14 + 40))
+        out.write(header + data)
+
+
 def main(argv):
-    if len(argv) < 4 or argv[1] not in ("png", "ico", "icns"):
+    if len(argv) < 4 or argv[1] not in ("png", "ico", "icns", "wizard"):
         sys.exit(__doc__)
     width, height, pixels = read_xpm(argv[2])
     if argv[1] == "png":
         write_png(argv[3], width, height, pixels, int(argv[4]) if len(argv) > 4 else 1)
     elif argv[1] == "ico":
         write_ico(argv[3], width, height, pixels)
+    elif argv[1] == "wizard":
+        write_wizard(argv[3], width, height, pixels)
     else:
         write_icns(argv[3], width, height, pixels)
 

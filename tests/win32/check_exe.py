@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
-"""Checks the built pelmora.exe from outside: what Windows and Explorer will read of it.
+"""Checks the built pelmora.exe, or its installer, from outside: what Windows and Explorer will
+read of it.
 
     check_exe.py PELMORA.EXE PRODUCT_NAME FILE_VERSION
+    check_exe.py --installer PELMORA.ICO SETUP.EXE PRODUCT_NAME FILE_VERSION
+        the installer carries the program's icon and runs without administrator rights
 """
 import struct
 import sys
@@ -32,7 +35,18 @@ def resources(pe, kind):
                     yield name.id, pe.get_data(data.OffsetToData, data.Size)
 
 
-def main(path, product, version):
+def icon_images(path):
+    """The images of an .ico file, by their directory entries' order."""
+    data = open(path, "rb").read()
+    count = struct.unpack_from("<HHH", data)[2]
+    images = []
+    for i in range(count):
+        size, offset = struct.unpack_from("<II", data, 6 + 16 * i + 8)
+        images.append(data[offset : offset + size])
+    return images
+
+
+def main(path, product, version, installer_icon=None):
     faults = []
 
     def check(ok, what):
@@ -71,15 +85,24 @@ def main(path, product, version):
             check((width, height // 2, bits) == (entry[0], entry[1], entry[5]),
                   f"icon image {entry[7]} is a {width} x {height // 2} bitmap of {bits} bits")
 
+        if installer_icon:
+            check(sorted(icons.get(entry[7], b"") for entry in entries)
+                  == sorted(icon_images(installer_icon)), f"the icon is {installer_icon}'s")
+
     manifests = [data for _, data in resources(pe, pefile.RESOURCE_TYPE["RT_MANIFEST"])]
     manifest = manifests[0].decode("utf-8", "replace") if manifests else ""
     check("Microsoft.Windows.Common-Controls" in manifest and 'version="6.0.0.0"' in manifest,
           "manifest asks for common controls 6")
-    check("PerMonitorV2" in manifest, "manifest declares per-monitor DPI awareness")
+    if installer_icon:
+        check('level="asInvoker"' in manifest, "manifest asks for no administrator rights")
+    else:
+        check("PerMonitorV2" in manifest, "manifest declares per-monitor DPI awareness")
     return 1 if faults else 0
 
 
 if __name__ == "__main__":
+    if len(sys.argv) == 6 and sys.argv[1] == "--installer":
+        sys.exit(main(*sys.argv[3:], installer_icon=sys.argv[2]))
     if len(sys.argv) != 4:
         sys.exit(__doc__)
     sys.exit(main(*sys.argv[1:]))

@@ -1,0 +1,50 @@
+# The two downloads of the Windows program, made from the MinSizeRel pelmora.exe:
+#   Pelmora-<version>-win32.zip         pelmora.exe, README.txt and LICENSE.txt, to unpack anywhere
+#   Pelmora-<version>-win32-setup.exe   the installer, built with Debian's nsis (makensis)
+# Both are written to this directory; the targets' PELMORA_FILE property names the file.
+set(_base "${PELMORA_PRODUCT_NAME}-${PELMORA_FILE_VERSION}-win32")
+set(PELMORA_SETUP_NAME "${_base}-setup.exe")
+set(_zip "${CMAKE_CURRENT_BINARY_DIR}/${_base}.zip")
+set(_setup "${CMAKE_CURRENT_BINARY_DIR}/${PELMORA_SETUP_NAME}")
+
+# Text files as Windows' editors expect them, with CRLF line ends.
+set(_text "${CMAKE_CURRENT_BINARY_DIR}/windows-text")
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${_text}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/README.txt.in ${_text}/README.txt @ONLY NEWLINE_STYLE CRLF)
+
+# Entries carry the release date, not the time of the build.
+set(_stage "${CMAKE_CURRENT_BINARY_DIR}/windows-zip")
+add_custom_command(
+    OUTPUT ${_zip}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${_stage}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_stage}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:pelmora> ${_text}/README.txt ${_text}/LICENSE.txt
+            ${_stage}
+    COMMAND ${CMAKE_COMMAND} -E chdir ${_stage} ${CMAKE_COMMAND} -E tar cf ${_zip} --format=zip
+            "--mtime=${PELMORA_RELEASE_DATE} 00:00:00 UTC" pelmora.exe README.txt LICENSE.txt
+    DEPENDS pelmora ${_text}/README.txt ${_text}/LICENSE.txt
+    COMMENT "Packing ${_base}.zip"
+    VERBATIM)
+add_custom_target(pelmora_zip ALL DEPENDS ${_zip})
+set_target_properties(pelmora_zip PROPERTIES PELMORA_FILE ${_zip})
+
+find_program(PELMORA_MAKENSIS makensis)
+if(NOT PELMORA_MAKENSIS)
+    message(WARNING "makensis not found (Debian's nsis): no Windows installer is built")
+    return()
+endif()
+set(_wizard "${CMAKE_CURRENT_BINARY_DIR}/wizard.bmp")
+pelmora_windows_picture(wizard ${_wizard} "Drawing the installer's welcome picture")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/pelmora.nsi.in pelmora.nsi @ONLY)
+add_custom_command(
+    OUTPUT ${_setup}
+    COMMAND ${PELMORA_MAKENSIS} -V2 -INPUTCHARSET UTF8 -DPELMORA_EXE=$<TARGET_FILE:pelmora>
+            -DPELMORA_LICENSE=${_text}/LICENSE.txt -DPELMORA_WIZARD=${_wizard} -DOUTFILE=${_setup}
+            ${CMAKE_CURRENT_BINARY_DIR}/pelmora.nsi
+    DEPENDS pelmora ${CMAKE_CURRENT_BINARY_DIR}/pelmora.nsi ${_text}/LICENSE.txt ${_wizard}
+            ${PELMORA_WINDOWS_ICON}
+    COMMENT "Building ${PELMORA_SETUP_NAME}"
+    VERBATIM)
+add_custom_target(pelmora_setup ALL DEPENDS ${_setup})
+add_dependencies(pelmora_setup pelmora_windows_icon)
+set_target_properties(pelmora_setup PROPERTIES PELMORA_FILE ${_setup})
