@@ -8,6 +8,9 @@
 namespace forms::qt {
 
 namespace {
+// QLineEdit's own default length limit, which stands for none.
+constexpr int NoLimit = 32767;
+
 QString toQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -67,6 +70,16 @@ bool QtControl::Locked() const {
 void QtControl::SetLocked(bool locked) {
     if (auto* edit = qobject_cast<QLineEdit*>(&widget_))
         edit->setReadOnly(locked);
+}
+
+int QtControl::MaxLength() const {
+    const auto* edit = qobject_cast<const QLineEdit*>(&widget_);
+    return edit && edit->maxLength() != NoLimit ? edit->maxLength() : 0;
+}
+
+void QtControl::SetMaxLength(int length) {
+    if (auto* edit = qobject_cast<QLineEdit*>(&widget_))
+        edit->setMaxLength(length > 0 ? length : NoLimit);
 }
 
 void QtControl::SetFocus() {

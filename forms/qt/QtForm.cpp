@@ -1,6 +1,6 @@
 #include "QtForm.h"
 
-#include "../ControlLookup.h"
+#include "../Event.h"
 #include "QtFrame.h"
 
 #include <QAccessible>
@@ -31,13 +31,6 @@ namespace {
 
 QString toQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString controlName(const ControlSpec& spec) {
-    QString name = toQString(spec.name);
-    if (spec.index != NoIndex)
-        name += QStringLiteral("(%1)").arg(spec.index);
-    return name;
 }
 
 QFont arial(double points, bool bold) {
@@ -82,10 +75,6 @@ QWidget* makeWidget(const ControlSpec& spec, QWidget* parent) {
     }
     }
     return new QWidget(parent);
-}
-
-bool takesFocus(ControlKind kind) {
-    return kind != ControlKind::Label && kind != ControlKind::Frame;
 }
 
 // The character a key press types, as the code a KeyPress handler sees. Backspace, Enter and
@@ -146,7 +135,8 @@ int arrowStep(const QKeyEvent& key) {
 
 } // namespace
 
-QtForm::QtForm(const FormSpec& spec) : window_(std::make_unique<QWidget>()) {
+QtForm::QtForm(const FormSpec& spec)
+    : Form(spec), window_(std::make_unique<QWidget>()), byId_(spec.controls.size()) {
     QAccessible::installFactory(formWindowInterface);
     window_->setProperty(FormWindowProperty, true);
     window_->setObjectName(toQString(spec.name));
@@ -174,30 +164,33 @@ QtForm::~QtForm() {
 
 void QtForm::CreateControls(const FormSpec& spec) {
     // Frames first, so that the controls placed in them find their parent.
-    std::vector<const ControlSpec*> ordered;
-    for (const auto& control : spec.controls)
-        ordered.push_back(&control);
-    std::stable_partition(ordered.begin(), ordered.end(),
-                          [](const ControlSpec* c) { return c->kind == ControlKind::Frame; });
+    std::vector<ControlId> ordered;
+    for (ControlId id = 0; id < spec.controls.size(); ++id)
+        ordered.push_back(id);
+    std::stable_partition(ordered.begin(), ordered.end(), [&](ControlId id) {
+        return spec.controls[id].kind == ControlKind::Frame;
+    });
 
-    for (const ControlSpec* control : ordered) {
+    for (const ControlId id : ordered) {
+        const ControlSpec* control = &spec.controls[id];
         QWidget* parent = window_.get();
-        if (!control->container.empty())
-            parent = &Named(control->container).Widget();
+        if (const auto container = ContainerOf(id))
+            parent = &byId_[*container]->Widget();
 
         QWidget& widget = *makeWidget(*control, parent);
-        widget.setObjectName(controlName(*control));
+        widget.setObjectName(toQString(DisplayName(*control)));
         widget.setGeometry(ToPixels(control->left), ToPixels(control->top),
                            ToPixels(control->width), ToPixels(control->height));
         widget.setFont(arial(control->fontSize, control->bold));
         widget.setEnabled(control->enabled);
-        widget.setFocusPolicy(takesFocus(control->kind) ? Qt::StrongFocus : Qt::NoFocus);
+        widget.setFocusPolicy(TakesFocus(control->kind) ? Qt::StrongFocus : Qt::NoFocus);
         if (!control->toolTip.empty())
             widget.setToolTip(toQString(control->toolTip));
         if (!control->description.empty())
             widget.setAccessibleDescription(toQString(control->description));
         widget.installEventFilter(this);
-        controls_.push_back(std::make_unique<QtControl>(*control, widget));
+        controls_.push_back(std::make_unique<QtControl>(id, *control, widget));
+        byId_[id] = controls_.back().get();
     }
 }
 
@@ -209,7 +202,7 @@ void QtForm::ConnectLabels() {
         auto* label = qobject_cast<QLabel*>(&control->Widget());
         if (!label || spec.labelFor.empty())
             continue;
-        QWidget& target = Named(spec.labelFor).Widget();
+        QWidget& target = byId_[IdOf(spec.labelFor)]->Widget();
         label->setBuddy(&target);
         target.setAccessibleName(label->text());
     }
@@ -219,33 +212,31 @@ void QtForm::ConnectClicks() {
     // Option buttons of one control array are one exclusive QButtonGroup with the index as id;
     // Tab then enters the group at its selected option and the arrow keys move within it. Check
     // boxes stay ungrouped, so that each is a tab stop of its own.
-    std::map<std::string_view, QButtonGroup*> optionGroups;
+    std::map<ControlId, QButtonGroup*> optionGroups; // by the array's first member
     for (const auto& control : controls_) {
         const ControlSpec& spec = control->Spec();
         auto* button = qobject_cast<QAbstractButton*>(&control->Widget());
         if (!button)
             continue;
-        const std::string_view name = spec.name;
+        const ControlId id = control->Id();
         const int index = spec.index;
         switch (spec.kind) {
         case ControlKind::CommandButton:
-            connect(button, &QAbstractButton::clicked, this,
-                    [this, name, index] { RaiseClick(name, index); });
+            connect(button, &QAbstractButton::clicked, this, [this, id] { RaiseClick(id); });
             break;
         case ControlKind::CheckBox:
             // Every actual change, by the user or by code.
-            connect(button, &QAbstractButton::toggled, this,
-                    [this, name, index] { RaiseClick(name, index); });
+            connect(button, &QAbstractButton::toggled, this, [this, id] { RaiseClick(id); });
             break;
         case ControlKind::OptionButton: {
             // Once it is the selected one.
-            connect(button, &QAbstractButton::toggled, this, [this, name, index](bool on) {
+            connect(button, &QAbstractButton::toggled, this, [this, id](bool on) {
                 if (on)
-                    RaiseClick(name, index);
+                    RaiseClick(id);
             });
             if (index == NoIndex)
                 break;
-            auto& group = optionGroups[name];
+            auto& group = optionGroups[MembersOf(id).front()];
             if (!group)
                 group = new QButtonGroup(window_.get()); // owned by the window
             group->addButton(button, index);
@@ -260,7 +251,7 @@ void QtForm::ConnectClicks() {
 void QtForm::SetTabOrder() {
     std::vector<QtControl*> order;
     for (const auto& control : controls_)
-        if (takesFocus(control->Spec().kind))
+        if (TakesFocus(control->Spec().kind))
             order.push_back(control.get());
     std::stable_sort(order.begin(), order.end(), [](const QtControl* a, const QtControl* b) {
         return a->Spec().tabIndex < b->Spec().tabIndex;
@@ -276,10 +267,8 @@ void QtForm::MoveAmongOptions(const QtControl& from, int step) {
     // as in a group of option buttons on Windows. The focus moves first and the option is then
     // selected, so that a handler which moves the focus elsewhere has the last word.
     std::vector<QtControl*> options;
-    for (const auto& control : controls_)
-        if (control->Spec().kind == ControlKind::OptionButton &&
-            control->Spec().name == from.Spec().name)
-            options.push_back(control.get());
+    for (const ControlId id : MembersOf(from.Id()))
+        options.push_back(byId_[id]);
     std::stable_sort(options.begin(), options.end(), [](const QtControl* a, const QtControl* b) {
         return a->Spec().tabIndex < b->Spec().tabIndex;
     });
@@ -295,14 +284,6 @@ void QtForm::MoveAmongOptions(const QtControl& from, int step) {
         static_cast<QAbstractButton&>(widget).click();
         return;
     }
-}
-
-Control& QtForm::operator()(std::string_view name, int index) {
-    return Named(name, index);
-}
-
-QtControl& QtForm::Named(std::string_view name, int index) const {
-    return FindNamed(controls_, name, index);
 }
 
 QtControl* QtForm::Find(const QObject* widget) const {
@@ -340,7 +321,7 @@ bool QtForm::eventFilter(QObject* watched, QEvent* event) {
         // control that had it: that is no GotFocus.
         if (&control->Widget() != lastFocus_) {
             lastFocus_ = &control->Widget();
-            RaiseGotFocus(control->Spec().name, control->Spec().index);
+            RaiseGotFocus(control->Id());
         }
         return false;
     case QEvent::KeyPress:
@@ -361,7 +342,7 @@ bool QtForm::FilterKeyPress(QtControl& control, QEvent& event) {
         QString kept;
         for (const char32_t c : input.commitString().toUcs4()) {
             int code = static_cast<int>(c);
-            RaiseKeyPress(spec.name, spec.index, code);
+            RaiseKeyPress(control.Id(), code);
             if (code != 0)
                 kept += fromCode(code);
         }
@@ -391,7 +372,7 @@ bool QtForm::FilterKeyPress(QtControl& control, QEvent& event) {
     if (!typed)
         return false;
     int code = *typed;
-    RaiseKeyPress(spec.name, spec.index, code);
+    RaiseKeyPress(control.Id(), code);
     if (code == *typed)
         return false;
     if (code != 0) {

@@ -20,10 +20,10 @@ public:
     explicit QtForm(const FormSpec& spec);
     ~QtForm() override;
 
-    Control& operator()(std::string_view name, int index = NoIndex) override;
     QWidget& Window() const { return *window_; }
 
 protected:
+    NativeControl& Native(ControlId id) override { return *byId_[id]; }
     void ShowWindow() override;
     void CloseWindow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -33,13 +33,13 @@ private:
     void ConnectLabels();
     void ConnectClicks();
     void SetTabOrder();
-    QtControl& Named(std::string_view name, int index = NoIndex) const;
     QtControl* Find(const QObject* widget) const;
     bool FilterKeyPress(QtControl& control, QEvent& event);
     void MoveAmongOptions(const QtControl& from, int step);
 
     std::unique_ptr<QWidget> window_;
-    std::vector<std::unique_ptr<QtControl>> controls_;
+    std::vector<std::unique_ptr<QtControl>> controls_; // frames first
+    std::vector<QtControl*> byId_;                     // in the table's order
     const QWidget* lastFocus_ = nullptr;
 };
 

@@ -1,6 +1,6 @@
 #include "Win32Form.h"
 
-#include "../ControlLookup.h"
+#include "../Event.h"
 
 #include "Dpi.h"
 #include "MessageLoop.h"
@@ -28,10 +28,6 @@ struct alignas(4) EmptyDialog {
     WORD windowClass = 0;
     WORD title = 0;
 };
-
-bool takesFocus(ControlKind kind) {
-    return kind != ControlKind::Label && kind != ControlKind::Frame;
-}
 
 struct WindowKind {
     const wchar_t* windowClass;
@@ -80,7 +76,7 @@ bool isKeyDown(LPARAM lParam, WPARAM key) {
 
 } // namespace
 
-Win32Form::Win32Form(const FormSpec& spec) : spec_(spec) {
+Win32Form::Win32Form(const FormSpec& spec) : Form(spec), byId_(spec.controls.size()) {
     static const EmptyDialog dialog{};
     HINSTANCE instance = GetModuleHandleW(nullptr);
     window_ = CreateDialogIndirectParamW(instance, &dialog.header, nullptr, &DialogProc,
@@ -115,15 +111,16 @@ Win32Form::~Win32Form() {
 void Win32Form::CreateControls() {
     // Windows orders the dialog keys by creation, so the controls are made in tab index order;
     // a group box made before its contents also lies below them.
+    const auto& controls = Spec().controls;
     std::vector<const ControlSpec*> ordered;
-    for (const auto& control : spec_.controls)
+    for (const auto& control : controls)
         ordered.push_back(&control);
     std::stable_sort(
         ordered.begin(), ordered.end(),
         [](const ControlSpec* a, const ControlSpec* b) { return a->tabIndex < b->tabIndex; });
     // A label goes right before the control it names: Windows' accessibility names a control by
     // the static text just before it, and labels take no part in the dialog keys.
-    for (const auto& control : spec_.controls) {
+    for (const auto& control : controls) {
         if (control.kind != ControlKind::Label || control.labelFor.empty())
             continue;
         std::erase(ordered, &control);
@@ -150,11 +147,11 @@ void Win32Form::CreateControls() {
             window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance, nullptr);
         if (!handle)
             throw std::runtime_error("cannot create control " + std::string(spec->name));
-        controls_.push_back(std::make_unique<Win32Control>(*this, *spec, handle));
+        const auto id = static_cast<ControlId>(spec - controls.data());
+        controls_.push_back(std::make_unique<Win32Control>(*this, id, *spec, handle));
+        byId_[id] = controls_.back().get();
         if (spec->kind == ControlKind::CheckBox || spec->kind == ControlKind::OptionButton)
             SendMessageW(handle, BM_SETCHECK, spec->value ? BST_CHECKED : BST_UNCHECKED, 0);
-        if (spec->kind == ControlKind::TextBox && spec->maxLength > 0)
-            SendMessageW(handle, EM_LIMITTEXT, static_cast<WPARAM>(spec->maxLength), 0);
         SetWindowSubclass(handle, &ControlProc, 1, reinterpret_cast<DWORD_PTR>(this));
         previous = spec;
     }
@@ -182,8 +179,8 @@ void Win32Form::AddToolTips() {
 }
 
 RECT Win32Form::OuterRect(UINT dpi) const {
-    const RECT client{0, 0, TwipsToPixels(spec_.clientWidth, dpi),
-                      TwipsToPixels(spec_.clientHeight, dpi)};
+    const RECT client{0, 0, TwipsToPixels(Spec().clientWidth, dpi),
+                      TwipsToPixels(Spec().clientHeight, dpi)};
     return WindowRectForClient(client, WindowStyle, WindowExStyle, dpi);
 }
 
@@ -196,10 +193,10 @@ void Win32Form::Layout(UINT dpi) {
         const ControlSpec& spec = control->Spec();
         int left = TwipsToPixels(spec.left, dpi);
         int top = TwipsToPixels(spec.top, dpi);
-        if (!spec.container.empty()) {
+        if (const auto container = ContainerOf(control->Id())) {
             // Controls in a frame are its window's children in Windows' eyes, placed from the
             // frame's corner.
-            const ControlSpec& frame = Named(spec.container).Spec();
+            const ControlSpec& frame = Spec().controls[*container];
             left += TwipsToPixels(frame.left, dpi);
             top += TwipsToPixels(frame.top, dpi);
         }
@@ -218,14 +215,6 @@ void Win32Form::Layout(UINT dpi) {
     const RECT outer = OuterRect(dpi);
     SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-Control& Win32Form::operator()(std::string_view name, int index) {
-    return Named(name, index);
-}
-
-Win32Control& Win32Form::Named(std::string_view name, int index) const {
-    return FindNamed(controls_, name, index);
 }
 
 Win32Control* Win32Form::Find(HWND handle) const {
@@ -262,7 +251,7 @@ void Win32Form::ShowWindow() {
     // The first control in tab index order that takes the focus has it at the start.
     if (!Find(GetFocus())) {
         const auto first = std::find_if(controls_.begin(), controls_.end(), [](const auto& c) {
-            return takesFocus(c->Spec().kind) && IsWindowEnabled(c->Handle());
+            return TakesFocus(c->Spec().kind) && IsWindowEnabled(c->Handle());
         });
         if (first != controls_.end())
             ::SetFocus((*first)->Handle());
@@ -281,14 +270,13 @@ void Win32Form::SetValueByCode(Win32Control& control, bool value) {
             return;
         SendMessageW(control.Handle(), BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED, 0);
         control.SetReportedValue(value);
-        RaiseClick(spec.name, spec.index);
+        RaiseClick(control.Id());
     } else if (spec.kind == ControlKind::OptionButton) {
         // The options of one array exclude each other, whoever sets them.
-        for (const auto& other : controls_)
-            if (other->Spec().kind == ControlKind::OptionButton && other->Spec().name == spec.name)
-                SendMessageW(other->Handle(), BM_SETCHECK,
-                             other.get() == &control && value ? BST_CHECKED : BST_UNCHECKED, 0);
-        ReportOptions(spec.name);
+        for (const ControlId id : MembersOf(control.Id()))
+            SendMessageW(byId_[id]->Handle(), BM_SETCHECK,
+                         byId_[id] == &control && value ? BST_CHECKED : BST_UNCHECKED, 0);
+        ReportOptions(control.Id());
     }
 }
 
@@ -296,17 +284,17 @@ void Win32Form::Clicked(Win32Control& control) {
     const ControlSpec& spec = control.Spec();
     switch (spec.kind) {
     case ControlKind::CommandButton:
-        RaiseClick(spec.name, spec.index);
+        RaiseClick(control.Id());
         break;
     case ControlKind::CheckBox:
         // Every actual change, and only that.
         if (const bool now = control.Value(); now != control.ReportedValue()) {
             control.SetReportedValue(now);
-            RaiseClick(spec.name, spec.index);
+            RaiseClick(control.Id());
         }
         break;
     case ControlKind::OptionButton:
-        ReportOptions(spec.name);
+        ReportOptions(control.Id());
         break;
     default:
         break;
@@ -315,11 +303,10 @@ void Win32Form::Clicked(Win32Control& control) {
 
 // An option raises Click once it has become the selected one; clicking the selected option
 // again changes nothing and raises nothing.
-void Win32Form::ReportOptions(std::string_view name) {
+void Win32Form::ReportOptions(ControlId option) {
     std::vector<const Win32Control*> selected;
-    for (const auto& control : controls_) {
-        if (control->Spec().kind != ControlKind::OptionButton || control->Spec().name != name)
-            continue;
+    for (const ControlId id : MembersOf(option)) {
+        Win32Control* control = byId_[id];
         const bool now = control->Value();
         // Tab enters a group of options at the selected one.
         const LONG style = GetWindowLongW(control->Handle(), GWL_STYLE);
@@ -329,10 +316,10 @@ void Win32Form::ReportOptions(std::string_view name) {
             continue;
         control->SetReportedValue(now);
         if (now)
-            selected.push_back(control.get());
+            selected.push_back(control);
     }
     for (const Win32Control* control : selected)
-        RaiseClick(control->Spec().name, control->Spec().index);
+        RaiseClick(control->Id());
 }
 
 void Win32Form::FocusArrived(Win32Control& control) {
@@ -341,7 +328,7 @@ void Win32Form::FocusArrived(Win32Control& control) {
     if (control.Handle() == lastFocus_)
         return;
     lastFocus_ = control.Handle();
-    RaiseGotFocus(control.Spec().name, control.Spec().index);
+    RaiseGotFocus(control.Id());
 }
 
 INT_PTR CALLBACK Win32Form::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -463,7 +450,7 @@ LRESULT Win32Form::TypedCharacter(Win32Control& control, WPARAM wParam, LPARAM l
 LRESULT Win32Form::RaiseTyped(Win32Control& control, char32_t character, LPARAM lParam) {
     HWND handle = control.Handle();
     int code = static_cast<int>(character);
-    RaiseKeyPress(control.Spec().name, control.Spec().index, code);
+    RaiseKeyPress(control.Id(), code);
     if (code <= 0 || !IsWindow(handle))
         return 0;
     // The edit control takes the character as UTF-16, a pair of WM_CHARs beyond U+FFFF.

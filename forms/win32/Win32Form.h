@@ -22,8 +22,10 @@ public:
     explicit Win32Form(const FormSpec& spec);
     ~Win32Form() override;
 
-    Control& operator()(std::string_view name, int index = NoIndex) override;
-    Win32Control& Named(std::string_view name, int index = NoIndex) const;
+    // A control by its name and index, for test drivers.
+    Win32Control& Named(std::string_view name, int index = NoIndex) const {
+        return *byId_[IdOf(name, index)];
+    }
     Win32Control* Find(HWND handle) const;
     HWND Window() const { return window_; }
     // The form whose top-level window this is, if any.
@@ -33,6 +35,7 @@ public:
     void SetValueByCode(Win32Control& control, bool value);
 
 protected:
+    NativeControl& Native(ControlId id) override { return *byId_[id]; }
     void ShowWindow() override;
     void CloseWindow() override;
 
@@ -59,14 +62,14 @@ private:
     void Layout(UINT dpi);
     RECT OuterRect(UINT dpi) const;
     void Clicked(Win32Control& control);
-    void ReportOptions(std::string_view name);
+    void ReportOptions(ControlId option);
     void FocusArrived(Win32Control& control);
 
-    FormSpec spec_;
     HWND window_ = nullptr;
     HWND toolTips_ = nullptr;
-    std::vector<std::unique_ptr<Win32Control>> controls_;
-    std::map<std::pair<int, bool>, Font> fonts_; // by hundredths of a point, bold
+    std::vector<std::unique_ptr<Win32Control>> controls_; // in creation order
+    std::vector<Win32Control*> byId_;                     // in the table's order
+    std::map<std::pair<int, bool>, Font> fonts_;          // by hundredths of a point, bold
     Icon icon_;
     Icon smallIcon_;
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
