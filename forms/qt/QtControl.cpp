@@ -1,5 +1,7 @@
 #include "QtControl.h"
 
+#include "Text.h"
+
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,10 +12,6 @@ namespace forms::qt {
 namespace {
 // QLineEdit's own default length limit, which stands for none.
 constexpr int NoLimit = 32767;
-
-QString toQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 } // namespace
 
 std::string QtControl::Caption() const {
@@ -30,7 +28,7 @@ std::string QtControl::Caption() const {
 }
 
 void QtControl::SetCaption(std::string_view caption) {
-    const QString text = toQString(caption);
+    const QString text = ToQString(caption);
     if (auto* label = qobject_cast<QLabel*>(&widget_)) {
         label->setText(text);
         if (QWidget* named = label->buddy())
