@@ -10,12 +10,29 @@ namespace forms::win32 {
 
 namespace {
 
-// The character a WM_CHAR types, as the code a KeyPress handler sees: printable characters and
-// Backspace, Enter and Escape. Control shortcuts (Ctrl+C is 3, Ctrl+H is 8 ...) are not typing.
+// The edit control's own shortcuts, as the control characters Ctrl and a letter make: select
+// all (Ctrl+A), copy (C), paste (V), cut (X) and undo (Z).
+bool isEditingShortcut(WPARAM character) {
+    switch (character) {
+    case 0x01:
+    case 0x03:
+    case 0x16:
+    case 0x18:
+    case 0x1a:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether a WM_CHAR is typing, which KeyPress sees: printable characters and Backspace, Enter
+// and Escape; with Ctrl held, every character but the editing shortcuts, for what the edit
+// control makes of them is typing too (Ctrl+H is Backspace, Ctrl+Backspace types 127 and
+// Ctrl+Enter 10).
 bool isTyping(WPARAM character) {
     const bool ctrl = GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
     if (ctrl)
-        return false;
+        return !isEditingShortcut(character);
     return character == VK_BACK || character == VK_RETURN || character == VK_ESCAPE ||
            (character >= 0x20 && character != 0x7f);
 }

@@ -49,9 +49,12 @@ void QtScenarioDriver::Click(std::string_view control) {
 }
 
 void QtScenarioDriver::Press(std::string_view key) {
-    if (key.starts_with("Ctrl+") && key.size() == 6) {
-        const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(key[5])));
-        QTest::keyClick(FocusTarget(), static_cast<Qt::Key>(Qt::Key_A + (letter - 'A')),
+    if (key.starts_with("Ctrl+")) {
+        const std::string_view held = key.substr(5);
+        const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(held[0])));
+        QTest::keyClick(FocusTarget(),
+                        held.size() == 1 ? static_cast<Qt::Key>(Qt::Key_A + (letter - 'A'))
+                                         : keyCode(held),
                         Qt::ControlModifier);
         return;
     }
