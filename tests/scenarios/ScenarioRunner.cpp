@@ -52,6 +52,13 @@ void note(std::string& faults, const std::string& fault) {
         faults += (faults.empty() ? "" : "; ") + fault;
 }
 
+// A failed step as the report shows it: where, after which action, and what went wrong.
+std::string failure(const Scenario::Step& step, int actions, const std::string& lastAction,
+                    const std::string& fault) {
+    return "line " + std::to_string(step.line) + ", after action " + std::to_string(actions) +
+           " (" + lastAction + "): " + step.text + "\n          " + fault;
+}
+
 } // namespace
 
 int ScenarioRunner::Run(const std::vector<Scenario>& scenarios) {
@@ -66,9 +73,7 @@ int ScenarioRunner::Run(const std::vector<Scenario>& scenarios) {
             const auto driver = makeDriver_();
             for (const auto& step : scenario.steps) {
                 if (auto fault = Perform(*driver, step); !fault.empty()) {
-                    faults.push_back("line " + std::to_string(step.line) + ", after action " +
-                                     std::to_string(actions) + " (" + lastAction +
-                                     "): " + step.text + "\n          " + fault);
+                    faults.push_back(failure(step, actions, lastAction, fault));
                 } else if (step.words.front() != "expect") {
                     ++actions;
                     lastAction = step.text;
