@@ -2,6 +2,7 @@
 
 #include "ControlKind.h"
 
+#include <string>
 #include <string_view>
 
 namespace forms {
@@ -11,6 +12,15 @@ inline constexpr int NoIndex = -1;
 // One control as a window's description states it. Lengths are twips; a control placed in a
 // frame is positioned relative to the frame's top-left corner.
 struct ControlSpec {
+private:
+    // Defined ahead of the helpers below that use it in constant expressions.
+    template <typename T, typename V> constexpr ControlSpec With(T ControlSpec::*field, V v) const {
+        ControlSpec copy = *this;
+        copy.*field = v;
+        return copy;
+    }
+
+public:
     ControlKind kind{};
     std::string_view name{};
     int index = NoIndex;          // position in its control array, or NoIndex
@@ -50,13 +60,18 @@ struct ControlSpec {
     constexpr ControlSpec LabelFor(std::string_view control) const {
         return With(&ControlSpec::labelFor, control);
     }
-
-private:
-    template <typename T, typename V> constexpr ControlSpec With(T ControlSpec::*field, V v) const {
-        ControlSpec copy = *this;
-        copy.*field = v;
-        return copy;
-    }
 };
+
+// A control as people and messages name it: "chkBit(3)", or "cmdExit" for a single control.
+inline std::string DisplayName(std::string_view name, int index) {
+    std::string text(name);
+    if (index != NoIndex)
+        text += "(" + std::to_string(index) + ")";
+    return text;
+}
+
+inline std::string DisplayName(const ControlSpec& spec) {
+    return DisplayName(spec.name, spec.index);
+}
 
 } // namespace forms

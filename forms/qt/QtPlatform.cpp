@@ -4,9 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
-namespace forms {
-
-namespace platform {
+namespace forms::platform {
 
 std::unique_ptr<Form> CreateForm(const FormSpec& spec) {
     return std::make_unique<qt::QtForm>(spec);
@@ -30,6 +28,4 @@ void Quit() {
     QCoreApplication::quit();
 }
 
-} // namespace platform
-
-} // namespace forms
+} // namespace forms::platform

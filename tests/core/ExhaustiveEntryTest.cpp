@@ -49,6 +49,7 @@ EntryResult expected(const std::u32string& text) {
 TEST(ExhaustiveEntryTest, CheckEntryOverEveryShortString) {
     const auto characters = alphabet();
     std::vector<std::string> encoded;
+    encoded.reserve(characters.size());
     for (const char32_t c : characters)
         encoded.push_back(Utf8(c));
     long checked = 0;

@@ -48,7 +48,8 @@ public:
 
     // Input as a user gives it. A click on a disabled control does nothing; keys and typed
     // text go to the control with the focus. Keys: Backspace, Enter, Escape, Space, Tab,
-    // Delete, Left, Right, Up, Down, Home, End, and Ctrl+ a letter (Ctrl+C).
+    // Delete, Left, Right, Up, Down, Home, End, and Ctrl+ a letter or one of those (Ctrl+C,
+    // Ctrl+Backspace).
     virtual void Click(std::string_view control) = 0;
     virtual void Press(std::string_view key) = 0;
     virtual void Type(std::string_view text) = 0;

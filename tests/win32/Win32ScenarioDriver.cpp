@@ -164,18 +164,21 @@ void Win32ScenarioDriver::Click(std::string_view control) {
 }
 
 void Win32ScenarioDriver::Press(std::string_view key) {
-    if (key.starts_with("Ctrl+") && key.size() == 6) {
-        // The letter's key goes down and up while Ctrl is held in the thread's keyboard state;
+    if (key.starts_with("Ctrl+")) {
+        // The key goes down and up while Ctrl is held in the thread's keyboard state;
         // translating the key-down leaves its control character (Ctrl+C is 3) in the queue.
-        const auto letter = static_cast<UINT>(std::toupper(static_cast<unsigned char>(key[5])));
+        const std::string_view held = key.substr(5);
+        const UINT code = held.size() == 1
+                              ? static_cast<UINT>(std::toupper(static_cast<unsigned char>(held[0])))
+                              : virtualKey(held);
         std::array<BYTE, 256> saved{};
         GetKeyboardState(saved.data());
-        auto held = saved;
-        held[VK_CONTROL] = held[VK_LCONTROL] = 0x80;
-        SetKeyboardState(held.data());
-        PostMessageW(FocusTarget(), WM_KEYDOWN, letter, keyData(letter, false));
+        auto withCtrl = saved;
+        withCtrl[VK_CONTROL] = withCtrl[VK_LCONTROL] = 0x80;
+        SetKeyboardState(withCtrl.data());
+        PostMessageW(FocusTarget(), WM_KEYDOWN, code, keyData(code, false));
         forms::win32::DeliverPending();
-        PostMessageW(FocusTarget(), WM_KEYUP, letter, keyData(letter, true));
+        PostMessageW(FocusTarget(), WM_KEYUP, code, keyData(code, true));
         forms::win32::DeliverPending();
         SetKeyboardState(saved.data());
         return;
@@ -238,10 +241,7 @@ std::string Win32ScenarioDriver::Focus() {
     const forms::win32::Win32Control* control = form_->Find(GetFocus());
     if (!control)
         return {};
-    std::string name(control->Spec().name);
-    if (control->Spec().index != forms::NoIndex)
-        name += "(" + std::to_string(control->Spec().index) + ")";
-    return name;
+    return forms::DisplayName(control->Spec());
 }
 
 int Win32ScenarioDriver::CvValue() {

@@ -25,7 +25,7 @@ std::string escaped(char32_t c) {
     if (c == U'"' || c == U'\\')
         return std::string("\\") + static_cast<char>(c);
     if (c >= 0x20 && c < 0x7f)
-        return std::string(1, static_cast<char>(c));
+        return {static_cast<char>(c)};
     char code[16];
     if (c < 0x80)
         std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned>(c));
