@@ -11,6 +11,16 @@ inline constexpr int NoIndex = -1;
 // One control as a window's description states it. Lengths are twips; a control placed in a
 // frame is positioned relative to the frame's top-left corner.
 struct ControlSpec {
+private:
+    // Ahead of its callers: Clang 14 cannot evaluate a constexpr call to a member template
+    // defined further down the class.
+    template <typename T, typename V> constexpr ControlSpec With(T ControlSpec::*field, V v) const {
+        ControlSpec copy = *this;
+        copy.*field = v;
+        return copy;
+    }
+
+public:
     ControlKind kind{};
     std::string_view name{};
     int index = NoIndex;          // position in its control array, or NoIndex
@@ -49,13 +59,6 @@ struct ControlSpec {
     }
     constexpr ControlSpec LabelFor(std::string_view control) const {
         return With(&ControlSpec::labelFor, control);
-    }
-
-private:
-    template <typename T, typename V> constexpr ControlSpec With(T ControlSpec::*field, V v) const {
-        ControlSpec copy = *this;
-        copy.*field = v;
-        return copy;
     }
 };
 
