@@ -1,6 +1,6 @@
 // The forms runtime's side in the page: builds the window from native HTML controls and hands
 // their events to the program. Loaded ahead of the compiled module (--pre-js), so it shares its
-// scope: UTF8ToString, ccall and the Asyncify state.
+// scope: UTF8ToString, the exports and the Asyncify state.
 
 Module.forms = (function () {
   'use strict';
@@ -27,11 +27,12 @@ Module.forms = (function () {
       waiting.push([handle, event, code]);
       return code;
     }
-    const result = ccall('pelmora_event', 'number', ['number', 'number', 'number'],
-                         [handle, event, code], {async: true});
-    if (result instanceof Promise) {
+    const result = Module._pelmora_event(handle, event, code);
+    if (Asyncify.currData) {
+      // The handler waits for a message box: it goes on, and the waiting events after it,
+      // once the box is dismissed.
       suspended = true;
-      result.then(() => {
+      Asyncify.whenDone().then(() => {
         suspended = false;
         while (!suspended && waiting.length) dispatch(...waiting.shift());
       });
@@ -197,7 +198,43 @@ Module.forms = (function () {
     panel.style.width = px(width);
     panel.style.height = px(height);
     panel.style.fontSize = points + 'pt';
+    panel.addEventListener('keydown', wrapTab);
     document.body.replaceChildren(panel);
+  }
+
+  // The controls Tab stops at, in order: enabled ones, and of each group of options the selected
+  // one (or the first, if none is).
+  function tabStops() {
+    const stops = [];
+    const groups = new Set();
+    for (const e of panel.querySelectorAll('input, button')) {
+      if (e.disabled) continue;
+      if (e.type === 'radio') {
+        if (groups.has(e.name)) continue;
+        const group = panel.querySelectorAll(`input[type=radio][name="${e.name}"]`);
+        const chosen = Array.from(group).find((o) => o.checked && !o.disabled) ||
+                       Array.from(group).find((o) => !o.disabled);
+        groups.add(e.name);
+        stops.push(chosen);
+      } else {
+        stops.push(e);
+      }
+    }
+    return stops;
+  }
+
+  // Tab goes round the window's controls, as in a window of its own, and never out to the page.
+  function wrapTab(e) {
+    if (e.key !== 'Tab' || e.ctrlKey || e.altKey || e.metaKey) return;
+    const stops = tabStops();
+    if (!stops.length) return;
+    const at = stops.indexOf(document.activeElement.type === 'radio'
+                               ? stops.find((s) => s.name === document.activeElement.name)
+                               : document.activeElement);
+    const next = e.shiftKey ? (at <= 0 ? stops.length - 1 : -1) : (at === stops.length - 1 ? 0 : -1);
+    if (next < 0) return;
+    e.preventDefault();
+    stops[next].focus();
   }
 
   // Puts a control in its container, in tab order: the document's order is the focus order.
