@@ -13,11 +13,12 @@ EM_JS(void, forms_create_window, (const char* caption, int width, int height, do
 });
 EM_JS(int, forms_create, (int kind, const char* name, int index, const char* caption, int left,
                           int top, int width, int height, double points, int bold,
-                          const char* toolTip, const char* description, int value, int enabled,
-                          int locked, int maxLength, int centred), {
+                          const char* toolTip, const char* description, const char* labelFor,
+                          int value, int enabled, int locked, int maxLength, int centred), {
     return Module.forms.create(kind, UTF8ToString(name), index, UTF8ToString(caption), left, top,
                                width, height, points, !!bold, UTF8ToString(toolTip),
-                               UTF8ToString(description), !!value, !!enabled, !!locked,
+                               UTF8ToString(description), UTF8ToString(labelFor), !!value,
+                               !!enabled, !!locked,
                                maxLength, !!centred);
 });
 EM_JS(void, forms_place, (int handle, int container), { Module.forms.place(handle, container); });
@@ -68,8 +69,9 @@ int Create(const ControlSpec& spec) {
     return forms_create(static_cast<int>(spec.kind), z(spec.name).c_str(), spec.index,
                         z(spec.caption).c_str(), ToPixels(spec.left), ToPixels(spec.top),
                         ToPixels(spec.width), ToPixels(spec.height), spec.fontSize, spec.bold,
-                        z(spec.toolTip).c_str(), z(spec.description).c_str(), spec.value,
-                        spec.enabled, spec.locked, spec.maxLength, spec.centred);
+                        z(spec.toolTip).c_str(), z(spec.description).c_str(),
+                        z(spec.labelFor).c_str(), spec.value, spec.enabled, spec.locked,
+                        spec.maxLength, spec.centred);
 }
 
 void Place(int handle, int container) {

@@ -76,7 +76,10 @@ Module.forms = (function () {
   function filtered(handle, text) {
     let kept = '';
     for (const ch of text) {
-      const code = dispatch(handle, KEY, ch.codePointAt(0));
+      // Control characters type nothing, as on the desktop.
+      const typed = ch.codePointAt(0);
+      if (typed < 0x20 || typed === 0x7f) continue;
+      const code = dispatch(handle, KEY, typed);
       if (code) kept += String.fromCodePoint(code);
     }
     return kept;
@@ -119,13 +122,15 @@ Module.forms = (function () {
   }
 
   function create(kind, name, index, caption, left, top, width, height, points, bold, toolTip,
-                  description, value, enabled, locked, maxLength, centred) {
+                  description, labelFor, value, enabled, locked, maxLength, centred) {
     const handle = controls.length;
     const id = index >= 0 ? name + '(' + index + ')' : name;
     let outer, input = null, text = null;
     switch (kind) {
     case LABEL:
-      outer = element('label', 'label');
+      // A label that stands for a control names it; any other is plain text.
+      outer = element(labelFor ? 'label' : 'span', 'label');
+      if (labelFor) outer.htmlFor = labelFor;
       text = outer;
       break;
     case FRAME:
@@ -194,7 +199,12 @@ Module.forms = (function () {
   function createWindow(caption, width, height, points) {
     document.title = caption;
     panel = element('main', 'window');
-    panel.setAttribute('aria-label', caption);
+    panel.setAttribute('aria-labelledby', 'window-title');
+    // The caption a window's title bar shows, for those who hear the page.
+    const title = element('h1', 'unseen');
+    title.id = 'window-title';
+    title.textContent = caption;
+    panel.append(title);
     panel.style.width = px(width);
     panel.style.height = px(height);
     panel.style.fontSize = points + 'pt';
@@ -342,6 +352,10 @@ Module.forms = (function () {
     ok.type = 'button';
     ok.textContent = 'OK';
     ok.addEventListener('click', () => box.close());
+    // A click elsewhere, on the box or the window behind it, leaves the focus on OK.
+    box.addEventListener('mousedown', (e) => {
+      if (e.target !== ok) e.preventDefault();
+    });
     box.dataset.style = critical ? 'critical' : 'exclamation';
     box.append(heading, body, ok);
     document.body.append(box);

@@ -5,6 +5,7 @@ import {createServer} from 'node:http';
 import {readFile} from 'node:fs/promises';
 import {extname, join, normalize, resolve} from 'node:path';
 import {gzipSync} from 'node:zlib';
+import {createHash} from 'node:crypto';
 import {fileURLToPath} from 'node:url';
 
 const types = {
@@ -13,7 +14,8 @@ const types = {
   '.webmanifest': 'application/manifest+json', '.json': 'application/json',
 };
 
-// Returns the listening server; its address says the port.
+// Returns the listening server; its address says the port. It emits 'served' with the path, the
+// file's size and the bytes of body sent, for the benchmark.
 export function serve(siteDir, port = 0) {
   const root = resolve(siteDir);
   const server = createServer(async (request, response) => {
@@ -30,8 +32,17 @@ export function serve(siteDir, port = 0) {
       response.writeHead(404, {'Content-Type': 'text/plain'}).end('not found\n');
       return;
     }
+    // Revalidation, as static hosts do it: the service worker's second fetch of a file the
+    // page has just loaded costs a header, not the file again.
+    const tag = '"' + createHash('sha1').update(body).digest('base64url') + '"';
     const headers = {'Content-Type': types[extname(file)] || 'application/octet-stream',
-                     'Cache-Control': 'no-cache'};
+                     'Cache-Control': 'no-cache', 'ETag': tag};
+    if (request.headers['if-none-match'] === tag) {
+      response.writeHead(304, headers).end();
+      server.emit('served', {path, size: body.length, sent: 0});
+      return;
+    }
+    const size = body.length;
     if (/\bgzip\b/.test(request.headers['accept-encoding'] || '') && !file.endsWith('.png')) {
       body = gzipSync(body, {level: 9});
       headers['Content-Encoding'] = 'gzip';
@@ -39,6 +50,7 @@ export function serve(siteDir, port = 0) {
     headers['Content-Length'] = body.length;
     response.writeHead(200, headers);
     response.end(request.method === 'HEAD' ? undefined : body);
+    server.emit('served', {path, size, sent: body.length});
   });
   return new Promise((done) => server.listen(port, '127.0.0.1', () => done(server)));
 }

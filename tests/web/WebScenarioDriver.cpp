@@ -129,8 +129,8 @@ WindowFacts WebScenarioDriver::Window() {
     const auto w = lines(call("window"));
     if (w.size() != 10)
         throw std::runtime_error("window: no answer");
-    return {w[0],          std::stoi(w[1]), std::stoi(w[2]), w[3] == "1",     w[4] == "1",
-            w[5] == "1",   std::stoi(w[6]), std::stoi(w[7]), std::stoi(w[8]), std::stoi(w[9])};
+    return {w[0],        std::stoi(w[1]), std::stoi(w[2]), w[3] == "1",     w[4] == "1",
+            w[5] == "1", std::stoi(w[6]), std::stoi(w[7]), std::stoi(w[8]), std::stoi(w[9])};
 }
 
 bool WebScenarioDriver::Shown() {

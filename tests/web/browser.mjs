@@ -20,17 +20,13 @@ function selector(control) {
   return `[id="${control}"]`;
 }
 
-// The page's events after a step are tasks of their own: let them run.
-async function settle() {
-  await page.evaluate(() => new Promise((done) => setTimeout(done, 0)));
-}
-
 // A message box is dismissed with Enter, as a user would, once its text is noted; the handler
 // that showed it then goes on.
 async function answerMessages() {
-  await settle();
+  snapshot = null;
   for (;;) {
-    const box = await page.evaluate(() => {
+    const box = await page.evaluate(async () => {
+      await new Promise((done) => setTimeout(done, 0));
       const dialog = document.querySelector('dialog[open]');
       return dialog && {style: dialog.dataset.style,
                         title: dialog.querySelector('.title').textContent,
@@ -42,8 +38,38 @@ async function answerMessages() {
     messages.push([box.style, box.title, box.prompt].join('\t'));
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => !document.querySelector('dialog[open]'));
-    await settle();
   }
+}
+
+// Everything the scenarios ask of the window, read at once after each step.
+function readWindow() {
+  const controls = {};
+  for (const e of document.querySelectorAll('.window [data-control]')) {
+    let text = e.textContent;
+    if (e.matches('fieldset')) text = e.querySelector('legend').textContent;
+    else if (e.matches('input[type=text]')) text = e.value;
+    else if (e.matches('input')) text = e.nextElementSibling.textContent;
+    controls[e.dataset.control] = {
+      text, checked: !!e.checked, enabled: !e.disabled && !e.classList.contains('disabled'),
+      readonly: !!e.readOnly, tooltip: (e.closest('.choice') || e).title};
+  }
+  const focused = document.activeElement;
+  return {controls, focus: (focused && focused.dataset.control) || '',
+          cv: Module._pelmora_cv_value(), beeps: window.__pelmora.beeps,
+          valueTexts: window.__pelmora.valueTexts};
+}
+
+let snapshot = null;
+
+async function shownState() {
+  if (!snapshot) snapshot = await page.evaluate(readWindow);
+  return snapshot;
+}
+
+async function seen(control) {
+  const c = (await shownState()).controls[control];
+  if (!c) throw new Error('no control ' + control);
+  return c;
 }
 
 const verbs = {
@@ -103,31 +129,25 @@ const verbs = {
   },
 
   async text(control) {
-    return page.$eval(selector(control), (e) => {
-      if (e.matches('fieldset')) return e.querySelector('legend').textContent;
-      if (e.matches('input[type=text]')) return e.value;
-      if (e.matches('input')) return e.nextElementSibling.textContent;
-      return e.textContent;
-    });
+    return (await seen(control)).text;
   },
   async checked(control) {
-    return page.$eval(selector(control), (e) => e.checked ? '1' : '0');
+    return (await seen(control)).checked ? '1' : '0';
   },
   async enabled(control) {
-    return page.$eval(selector(control), (e) =>
-      e.disabled || e.classList.contains('disabled') ? '0' : '1');
+    return (await seen(control)).enabled ? '1' : '0';
   },
   async readonly(control) {
-    return page.$eval(selector(control), (e) => e.readOnly ? '1' : '0');
+    return (await seen(control)).readonly ? '1' : '0';
   },
   async focus() {
-    return page.evaluate(() => (document.activeElement && document.activeElement.dataset.control) || '');
+    return (await shownState()).focus;
   },
   async cv() {
-    return String(await page.evaluate(() => Module._pelmora_cv_value()));
+    return String((await shownState()).cv);
   },
   async tooltip(control) {
-    return page.$eval(selector(control), (e) => (e.closest('.choice') || e).title);
+    return (await seen(control)).tooltip;
   },
   // In pixels from the corner of the control's container (its frame, or the window's inside).
   async place(control) {
@@ -177,16 +197,17 @@ const verbs = {
     return messages.join('\n');
   },
   async beeps() {
-    return String(await page.evaluate(() => window.__pelmora.beeps));
+    return String((await shownState()).beeps);
   },
   async valuetexts() {
-    return page.evaluate(() => window.__pelmora.valueTexts.join('\n'));
+    return (await shownState()).valueTexts.join('\n');
   },
   async valuetextcount() {
-    return String(await page.evaluate(() => window.__pelmora.valueTexts.length));
+    return String((await shownState()).valueTexts.length);
   },
   async forget() {
     messages = [];
+    snapshot = null;
     await page.evaluate(() => {
       window.__pelmora.beeps = 0;
       window.__pelmora.valueTexts = [];
