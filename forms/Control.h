@@ -1,39 +1,24 @@
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "NativeControl.h"
 
 namespace forms {
 
-// One control of a form, whatever toolkit draws it. Properties that do not apply to a control's
-// kind read as false or empty and ignore writes.
+// A handle on one control of a form; each kind's handle (Label, CheckBox, TextBox ...) adds the
+// properties that kind has, so that using one it lacks does not compile. Handles are cheap
+// copies and stay valid as long as the form.
 class Control {
 public:
-    virtual ~Control() = default;
+    explicit Control(NativeControl& native) : native_(&native) {}
 
-    // The caption, or a text box's text.
-    virtual std::string Caption() const = 0;
-    virtual void SetCaption(std::string_view caption) = 0;
-    std::string Text() const { return Caption(); }
-    void SetText(std::string_view text) { SetCaption(text); }
-
-    // Checked (check box) or selected (option button). A change raises Click.
-    virtual bool Value() const = 0;
-    virtual void SetValue(bool value) = 0;
-
-    virtual bool Enabled() const = 0;
-    virtual void SetEnabled(bool enabled) = 0;
-
-    // A locked text box shows its text but takes no edits.
-    virtual bool Locked() const = 0;
-    virtual void SetLocked(bool locked) = 0;
-
-    virtual void SetFocus() = 0;
+    bool Enabled() const { return native_->Enabled(); }
+    void SetEnabled(bool enabled) { native_->SetEnabled(enabled); }
 
 protected:
-    Control() = default;
-    Control(const Control&) = default;
-    Control& operator=(const Control&) = default;
+    NativeControl& Native() const { return *native_; }
+
+private:
+    NativeControl* native_;
 };
 
 } // namespace forms

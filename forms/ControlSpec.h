@@ -2,6 +2,7 @@
 
 #include "ControlKind.h"
 
+#include <string>
 #include <string_view>
 
 namespace forms {
@@ -12,8 +13,7 @@ inline constexpr int NoIndex = -1;
 // frame is positioned relative to the frame's top-left corner.
 struct ControlSpec {
 private:
-    // Ahead of its callers: Clang 14 cannot evaluate a constexpr call to a member template
-    // defined further down the class.
+    // Defined ahead of the helpers below that use it in constant expressions.
     template <typename T, typename V> constexpr ControlSpec With(T ControlSpec::*field, V v) const {
         ControlSpec copy = *this;
         copy.*field = v;
@@ -61,5 +61,17 @@ public:
         return With(&ControlSpec::labelFor, control);
     }
 };
+
+// A control as people and messages name it: "chkBit(3)", or "cmdExit" for a single control.
+inline std::string DisplayName(std::string_view name, int index) {
+    std::string text(name);
+    if (index != NoIndex)
+        text += "(" + std::to_string(index) + ")";
+    return text;
+}
+
+inline std::string DisplayName(const ControlSpec& spec) {
+    return DisplayName(spec.name, spec.index);
+}
 
 } // namespace forms

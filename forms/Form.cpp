@@ -1,17 +1,26 @@
 #include "Form.h"
 
+#include <algorithm>
+#include <string>
+
 namespace forms {
 
-void Form::OnClick(std::string_view name, IndexHandler handler) {
-    HandlersFor(name).click = std::move(handler);
-}
-
-void Form::OnGotFocus(std::string_view name, IndexHandler handler) {
-    HandlersFor(name).gotFocus = std::move(handler);
-}
-
-void Form::OnKeyPress(std::string_view name, KeyHandler handler) {
-    HandlersFor(name).keyPress = std::move(handler);
+Form::Form(const FormSpec& spec)
+    : spec_(spec), handlers_(spec.controls.size()), members_(spec.controls.size()),
+      containers_(spec.controls.size()) {
+    // Names are resolved here, once; events find their handlers by ControlId.
+    const auto& controls = spec.controls;
+    for (ControlId id = 0; id < controls.size(); ++id) {
+        for (ControlId other = 0; other < controls.size(); ++other)
+            if (controls[other].name == controls[id].name)
+                members_[id].push_back(other);
+        if (!controls[id].container.empty())
+            containers_[id] = IdOf(controls[id].container);
+    }
+    for (auto& members : members_)
+        std::stable_sort(members.begin(), members.end(), [&](ControlId a, ControlId b) {
+            return controls[a].index < controls[b].index;
+        });
 }
 
 void Form::Show() {
@@ -32,33 +41,31 @@ void Form::Unload() {
     CloseWindow();
 }
 
-void Form::RaiseClick(std::string_view name, int index) {
-    if (const auto* h = FindHandlers(name); h && h->click)
-        h->click(index);
+ControlId Form::IdOf(std::string_view name, int index) const {
+    const ControlId id = table::Find(spec_.controls, name, index);
+    if (id == spec_.controls.size())
+        throw std::out_of_range("no control " + DisplayName(name, index));
+    return id;
 }
 
-void Form::RaiseGotFocus(std::string_view name, int index) {
-    if (const auto* h = FindHandlers(name); h && h->gotFocus)
-        h->gotFocus(index);
+void Form::CheckTable(const FormSpec& spec) const {
+    if (&spec != &spec_)
+        throw std::logic_error("a control of another window's table");
 }
 
-void Form::RaiseKeyPress(std::string_view name, int index, int& keyAscii) {
-    if (const auto* h = FindHandlers(name); h && h->keyPress)
-        h->keyPress(index, keyAscii);
+void Form::RaiseClick(ControlId id) {
+    if (const auto& handler = handlers_[id].click; handler && !unloaded_)
+        handler(spec_.controls[id].index);
 }
 
-Form::Handlers& Form::HandlersFor(std::string_view name) {
-    auto it = handlers_.find(name);
-    if (it == handlers_.end())
-        it = handlers_.emplace(std::string(name), Handlers{}).first;
-    return it->second;
+void Form::RaiseGotFocus(ControlId id) {
+    if (const auto& handler = handlers_[id].gotFocus; handler && !unloaded_)
+        handler(spec_.controls[id].index);
 }
 
-const Form::Handlers* Form::FindHandlers(std::string_view name) const {
-    if (unloaded_)
-        return nullptr;
-    const auto it = handlers_.find(name);
-    return it == handlers_.end() ? nullptr : &it->second;
+void Form::RaiseKeyPress(ControlId id, int& keyAscii) {
+    if (const auto& handler = handlers_[id].keyPress; handler && !unloaded_)
+        handler(spec_.controls[id].index, keyAscii);
 }
 
 } // namespace forms

@@ -2,6 +2,7 @@
 
 #include "ControlSpec.h"
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -18,6 +19,9 @@ struct FormSpec {
     const char* const* icon = nullptr; // XPM image data
     std::span<const ControlSpec> controls{};
 };
+
+// A control's identity at run time: the position of its row in FormSpec::controls.
+using ControlId = std::size_t;
 
 // Twips are 1/1440 inch, 15 to a logical pixel at 96 dots per inch.
 constexpr int TwipsPerPixel = 15;

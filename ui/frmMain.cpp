@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "PelmoraVersion.h"
+#include "forms/ControlRef.h"
 #include "forms/Interaction.h"
 #include "forms/Platform.h"
 
@@ -92,6 +93,10 @@ constexpr forms::FormSpec description{.name = "frmMain",
                                       .icon = pelmora_xpm,
                                       .controls = controls};
 
+// A control of this window, its name, index and kind checked against the table above.
+template <forms::ControlName Name, int Index = forms::NoIndex>
+constexpr forms::ControlRef<description, Name, Index> Control{};
+
 } // namespace
 
 const forms::FormSpec& frmMain::Description() {
@@ -106,14 +111,37 @@ std::string frmMain::CreditLine() {
 
 frmMain::frmMain() : form_(forms::platform::CreateForm(description)) {
     form_->OnLoad([this] { Form_Load(); });
-    form_->OnClick("cmdExit", [this](int) { cmdExit_Click(); });
-    form_->OnClick("chkBit", [this](int index) { chkBit_Click(index); });
-    form_->OnClick("cmdClear", [this](int) { cmdClear_Click(); });
-    form_->OnClick("optFunction", [this](int index) { optFunction_Click(index); });
-    form_->OnGotFocus("txtCV_Value", [this](int) { txtCV_Value_GotFocus(); });
-    form_->OnKeyPress("txtCV_Value",
-                      [this](int, int& keyAscii) { txtCV_Value_KeyPress(keyAscii); });
-    form_->OnClick("cmdEvaluate", [this](int) { cmdEvaluate_Click(); });
+    form_->OnClick(Control<"cmdExit">, [this] { cmdExit_Click(); });
+    form_->OnClick(Control<"chkBit">, [this](int index) { chkBit_Click(index); });
+    form_->OnClick(Control<"cmdClear">, [this] { cmdClear_Click(); });
+    form_->OnClick(Control<"optFunction">, [this](int index) { optFunction_Click(index); });
+    form_->OnGotFocus(Control<"txtCV_Value">, [this] { txtCV_Value_GotFocus(); });
+    form_->OnKeyPress(Control<"txtCV_Value">,
+                      [this](int& keyAscii) { txtCV_Value_KeyPress(keyAscii); });
+    form_->OnClick(Control<"cmdEvaluate">, [this] { cmdEvaluate_Click(); });
+}
+
+forms::CheckBox frmMain::chkBit(int index) {
+    return (*form_)(Control<"chkBit">, index);
+}
+template <int Index> forms::OptionButton frmMain::optFunction() {
+    return (*form_)(Control<"optFunction", Index>);
+}
+forms::Frame frmMain::Frame1() {
+    return (*form_)(Control<"Frame1">);
+}
+forms::TextBox frmMain::txtCV_Value() {
+    return (*form_)(Control<"txtCV_Value">);
+}
+forms::CommandButton frmMain::cmdEvaluate() {
+    return (*form_)(Control<"cmdEvaluate">);
+}
+forms::Label frmMain::lblCredit() {
+    return (*form_)(Control<"lblCredit">);
+}
+
+bool frmMain::CalculateMode() {
+    return optFunction<0>().Value();
 }
 
 void frmMain::Form_Load() {
@@ -142,7 +170,7 @@ void frmMain::ClearBits() {
 
 void frmMain::cmdClear_Click() {
     ClearBits();
-    if (optFunction(1).Value()) {
+    if (optFunction<1>().Value()) {
         txtCV_Value().SetText("");
         txtCV_Value().SetFocus();
     }
@@ -166,7 +194,7 @@ void frmMain::optFunction_Click(int /*index*/) {
 }
 
 void frmMain::txtCV_Value_GotFocus() {
-    if (optFunction(1).Value())
+    if (optFunction<1>().Value())
         ClearBits();
 }
 

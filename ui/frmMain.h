@@ -1,9 +1,14 @@
 #pragma once
 
 #include "core/CvState.h"
-#include "forms/Control.h"
+#include "forms/CheckBox.h"
+#include "forms/CommandButton.h"
 #include "forms/Form.h"
 #include "forms/FormSpec.h"
+#include "forms/Frame.h"
+#include "forms/Label.h"
+#include "forms/OptionButton.h"
+#include "forms/TextBox.h"
 
 #include <memory>
 #include <string>
@@ -31,14 +36,15 @@ private:
     void cmdEvaluate_Click();
 
     void ClearBits();
-    bool CalculateMode() { return optFunction(0).Value(); }
+    bool CalculateMode();
 
-    forms::Control& chkBit(int index) { return (*form_)("chkBit", index); }
-    forms::Control& optFunction(int index) { return (*form_)("optFunction", index); }
-    forms::Control& Frame1() { return (*form_)("Frame1"); }
-    forms::Control& txtCV_Value() { return (*form_)("txtCV_Value"); }
-    forms::Control& cmdEvaluate() { return (*form_)("cmdEvaluate"); }
-    forms::Control& lblCredit() { return (*form_)("lblCredit"); }
+    // The controls the code reads or writes, checked against the window's table.
+    forms::CheckBox chkBit(int index);
+    template <int Index> forms::OptionButton optFunction();
+    forms::Frame Frame1();
+    forms::TextBox txtCV_Value();
+    forms::CommandButton cmdEvaluate();
+    forms::Label lblCredit();
 
     pelmora::CvState state_;
     std::unique_ptr<forms::Form> form_;

@@ -1,5 +1,7 @@
 #include "QtControl.h"
 
+#include "Text.h"
+
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
@@ -8,9 +10,8 @@
 namespace forms::qt {
 
 namespace {
-QString toQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+// QLineEdit's own default length limit, which stands for none.
+constexpr int NoLimit = 32767;
 } // namespace
 
 std::string QtControl::Caption() const {
@@ -27,7 +28,7 @@ std::string QtControl::Caption() const {
 }
 
 void QtControl::SetCaption(std::string_view caption) {
-    const QString text = toQString(caption);
+    const QString text = ToQString(caption);
     if (auto* label = qobject_cast<QLabel*>(&widget_)) {
         label->setText(text);
         if (QWidget* named = label->buddy())
@@ -67,6 +68,16 @@ bool QtControl::Locked() const {
 void QtControl::SetLocked(bool locked) {
     if (auto* edit = qobject_cast<QLineEdit*>(&widget_))
         edit->setReadOnly(locked);
+}
+
+int QtControl::MaxLength() const {
+    const auto* edit = qobject_cast<const QLineEdit*>(&widget_);
+    return edit && edit->maxLength() != NoLimit ? edit->maxLength() : 0;
+}
+
+void QtControl::SetMaxLength(int length) {
+    if (auto* edit = qobject_cast<QLineEdit*>(&widget_))
+        edit->setMaxLength(length > 0 ? length : NoLimit);
 }
 
 void QtControl::SetFocus() {

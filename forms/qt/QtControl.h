@@ -1,16 +1,19 @@
 #pragma once
 
-#include "../Control.h"
-#include "../ControlSpec.h"
+#include "../FormSpec.h"
+#include "../NativeControl.h"
 
 class QWidget;
 
 namespace forms::qt {
 
 // A control of the form, drawn by the Qt widget made for its kind.
-class QtControl final : public Control {
+class QtControl final : public NativeControl {
 public:
-    QtControl(const ControlSpec& spec, QWidget& widget) : spec_(spec), widget_(widget) {}
+    QtControl(ControlId id, const ControlSpec& spec, QWidget& widget)
+        : id_(id), spec_(spec), widget_(widget) {}
+
+    ControlId Id() const { return id_; }
 
     const ControlSpec& Spec() const { return spec_; }
     QWidget& Widget() const { return widget_; }
@@ -23,9 +26,12 @@ public:
     void SetEnabled(bool enabled) override;
     bool Locked() const override;
     void SetLocked(bool locked) override;
+    int MaxLength() const override;
+    void SetMaxLength(int length) override;
     void SetFocus() override;
 
 private:
+    ControlId id_;
     ControlSpec spec_;
     QWidget& widget_;
 };

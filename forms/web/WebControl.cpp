@@ -42,6 +42,14 @@ void WebControl::SetLocked(bool locked) {
     dom::SetLocked(handle_, locked);
 }
 
+int WebControl::MaxLength() const {
+    return dom::MaxLength(handle_);
+}
+
+void WebControl::SetMaxLength(int length) {
+    dom::SetMaxLength(handle_, length);
+}
+
 void WebControl::SetFocus() {
     dom::Focus(handle_);
 }

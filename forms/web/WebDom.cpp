@@ -44,6 +44,10 @@ EM_JS(int, forms_locked, (int handle), { return Module.forms.locked(handle); });
 EM_JS(void, forms_set_locked, (int handle, int value), {
     Module.forms.setLocked(handle, !!value);
 });
+EM_JS(int, forms_max_length, (int handle), { return Module.forms.maxLength(handle); });
+EM_JS(void, forms_set_max_length, (int handle, int length), {
+    Module.forms.setMaxLength(handle, length);
+});
 EM_JS(void, forms_focus, (int handle), { Module.forms.focus(handle); });
 EM_JS(void, forms_close, (const char* caption), { Module.forms.close(UTF8ToString(caption)); });
 EM_ASYNC_JS(void, forms_message, (const char* prompt, int critical, const char* title), {
@@ -109,6 +113,14 @@ bool Locked(int handle) {
 
 void SetLocked(int handle, bool locked) {
     forms_set_locked(handle, locked);
+}
+
+int MaxLength(int handle) {
+    return forms_max_length(handle);
+}
+
+void SetMaxLength(int handle, int length) {
+    forms_set_max_length(handle, length);
 }
 
 void Focus(int handle) {

@@ -23,6 +23,9 @@ bool Enabled(int handle);
 void SetEnabled(int handle, bool enabled);
 bool Locked(int handle);
 void SetLocked(int handle, bool locked);
+// 0 is no limit.
+int MaxLength(int handle);
+void SetMaxLength(int handle, int length);
 void Focus(int handle);
 
 void Close(std::string_view caption);

@@ -1,6 +1,6 @@
 #include "WebForm.h"
 
-#include "../ControlLookup.h"
+#include "../Event.h"
 #include "WebDom.h"
 
 #include <emscripten.h>
@@ -16,18 +16,15 @@ WebForm*& current() {
     return form;
 }
 
-bool takesFocus(ControlKind kind) {
-    return kind != ControlKind::Label && kind != ControlKind::Frame;
-}
-
 } // namespace
 
-WebForm::WebForm(const FormSpec& spec) : caption_(spec.caption) {
+WebForm::WebForm(const FormSpec& spec) : Form(spec), caption_(spec.caption) {
     dom::CreateWindow(spec.caption, ToPixels(spec.clientWidth), ToPixels(spec.clientHeight),
                       spec.fontSize);
-    for (const ControlSpec& control : spec.controls)
-        controls_.push_back(std::make_unique<WebControl>(
-            control, dom::Create(control), [this](const WebControl& c) { ValueChanged(c); }));
+    for (ControlId id = 0; id < spec.controls.size(); ++id)
+        controls_.push_back(
+            std::make_unique<WebControl>(id, spec.controls[id], dom::Create(spec.controls[id]),
+                                         [this](const WebControl& c) { ValueChanged(c); }));
 
     // The document's order is the focus order: each control goes into its container in the
     // order of the tab indexes, frames before what they hold.
@@ -38,9 +35,8 @@ WebForm::WebForm(const FormSpec& spec) : caption_(spec.caption) {
         return a->Spec().tabIndex < b->Spec().tabIndex;
     });
     for (const WebControl* control : order) {
-        const auto& container = control->Spec().container;
-        dom::Place(control->Handle(),
-                   container.empty() ? -1 : FindNamed(controls_, container, NoIndex).Handle());
+        const auto container = ContainerOf(control->Id());
+        dom::Place(control->Handle(), container ? controls_[*container]->Handle() : -1);
     }
     current() = this;
 }
@@ -55,20 +51,17 @@ WebForm* WebForm::Current() {
     return current();
 }
 
-Control& WebForm::operator()(std::string_view name, int index) {
-    return FindNamed(controls_, name, index);
-}
-
 void WebForm::ShowWindow() {
-    const auto first = std::find_if(controls_.begin(), controls_.end(), [&](const auto& c) {
-        return takesFocus(c->Spec().kind) && c->Spec().enabled &&
-               std::none_of(controls_.begin(), controls_.end(), [&](const auto& other) {
-                   return takesFocus(other->Spec().kind) && other->Spec().enabled &&
-                          other->Spec().tabIndex < c->Spec().tabIndex;
-               });
-    });
-    if (first != controls_.end())
-        (*first)->SetFocus();
+    // The focus starts on the enabled control first in tab order.
+    const WebControl* first = nullptr;
+    for (const auto& control : controls_) {
+        const ControlSpec& spec = control->Spec();
+        if (TakesFocus(spec.kind) && control->Enabled() &&
+            (!first || spec.tabIndex < first->Spec().tabIndex))
+            first = control.get();
+    }
+    if (first)
+        dom::Focus(first->Handle());
 }
 
 void WebForm::CloseWindow() {
@@ -77,36 +70,34 @@ void WebForm::CloseWindow() {
 
 void WebForm::ValueChanged(const WebControl& control) {
     // Click after every change of a check box; an option's once it is the selected one.
-    const ControlSpec& spec = control.Spec();
-    if (spec.kind == ControlKind::CheckBox || control.Value())
-        RaiseClick(spec.name, spec.index);
+    if (control.Spec().kind == ControlKind::CheckBox || control.Value())
+        RaiseClick(control.Id());
 }
 
-int WebForm::Handle(int handle, Event event, int code) {
+int WebForm::Handle(int handle, PageEvent event, int code) {
     const auto it = std::find_if(controls_.begin(), controls_.end(),
                                  [&](const auto& c) { return c->Handle() == handle; });
     if (it == controls_.end() || Unloaded())
         return code;
     const WebControl& control = **it;
-    const ControlSpec& spec = control.Spec();
     switch (event) {
-    case Event::Click:
-        RaiseClick(spec.name, spec.index);
+    case PageEvent::Click:
+        RaiseClick(control.Id());
         break;
-    case Event::Change:
+    case PageEvent::Change:
         ValueChanged(control);
         break;
-    case Event::Focus:
+    case PageEvent::Focus:
         // The page or its tab coming back to the front, or a message box closing, hands the
         // focus back to the control that had it: that is no GotFocus.
-        if (handle != lastFocus_) {
-            lastFocus_ = handle;
-            RaiseGotFocus(spec.name, spec.index);
+        if (lastFocus_ != control.Id()) {
+            lastFocus_ = control.Id();
+            RaiseGotFocus(control.Id());
         }
         break;
-    case Event::Key:
-        if (spec.kind == ControlKind::TextBox)
-            RaiseKeyPress(spec.name, spec.index, code);
+    case PageEvent::Key:
+        if (Raises(control.Spec().kind, Event::KeyPress))
+            RaiseKeyPress(control.Id(), code);
         break;
     }
     return code;
@@ -117,5 +108,6 @@ int WebForm::Handle(int handle, Event event, int code) {
 // The page's events come in here (forms.js).
 extern "C" EMSCRIPTEN_KEEPALIVE int pelmora_event(int handle, int event, int code) {
     auto* form = forms::web::WebForm::Current();
-    return form ? form->Handle(handle, static_cast<forms::web::WebForm::Event>(event), code) : code;
+    return form ? form->Handle(handle, static_cast<forms::web::WebForm::PageEvent>(event), code)
+                : code;
 }

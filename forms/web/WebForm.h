@@ -5,6 +5,7 @@
 #include "WebControl.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,19 +16,18 @@ namespace forms::web {
 class WebForm final : public Form {
 public:
     // What the page reports of a control; the numbers forms.js sends.
-    enum class Event { Click = 0, Change = 1, Focus = 2, Key = 3 };
+    enum class PageEvent { Click = 0, Change = 1, Focus = 2, Key = 3 };
 
     explicit WebForm(const FormSpec& spec);
     ~WebForm() override;
 
-    Control& operator()(std::string_view name, int index = NoIndex) override;
-
     // The one form the page's events go to, if any.
     static WebForm* Current();
     // Returns the key code the KeyPress handler left, or code unchanged for other events.
-    int Handle(int handle, Event event, int code);
+    int Handle(int handle, PageEvent event, int code);
 
 protected:
+    NativeControl& Native(ControlId id) override { return *controls_[id]; }
     void ShowWindow() override;
     void CloseWindow() override;
 
@@ -35,8 +35,8 @@ private:
     void ValueChanged(const WebControl& control);
 
     std::string caption_;
-    std::vector<std::unique_ptr<WebControl>> controls_;
-    int lastFocus_ = -1;
+    std::vector<std::unique_ptr<WebControl>> controls_; // in the table's order
+    std::optional<ControlId> lastFocus_;
 };
 
 } // namespace forms::web

@@ -291,6 +291,18 @@ Module.forms = (function () {
     if (input && input.type === 'text') input.readOnly = value;
   }
 
+  function maxLength(handle) {
+    const input = controls[handle].input;
+    return input && input.type === 'text' && input.maxLength > 0 ? input.maxLength : 0;
+  }
+
+  function setMaxLength(handle, length) {
+    const input = controls[handle].input;
+    if (!input || input.type !== 'text') return;
+    if (length > 0) input.maxLength = length;
+    else input.removeAttribute('maxlength');
+  }
+
   function focus(handle) {
     const input = controls[handle].input;
     if (input) input.focus();
@@ -384,5 +396,5 @@ Module.forms = (function () {
   }
 
   return {create, createWindow, place, caption, setCaption, checked, setChecked, enabled,
-          setEnabled, locked, setLocked, focus, close, message, beep};
+          setEnabled, locked, setLocked, maxLength, setMaxLength, focus, close, message, beep};
 })();

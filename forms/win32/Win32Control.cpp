@@ -7,8 +7,11 @@
 
 namespace forms::win32 {
 
-Win32Control::Win32Control(Win32Form& form, const ControlSpec& spec, HWND handle)
-    : form_(form), spec_(spec), handle_(handle), reported_(spec.value) {}
+Win32Control::Win32Control(Win32Form& form, ControlId id, const ControlSpec& spec, HWND handle)
+    : form_(form), id_(id), spec_(spec), handle_(handle), reported_(spec.value) {
+    if (spec.maxLength > 0)
+        SetMaxLength(spec.maxLength);
+}
 
 bool Win32Control::Checkable() const {
     return spec_.kind == ControlKind::CheckBox || spec_.kind == ControlKind::OptionButton;
@@ -50,6 +53,14 @@ bool Win32Control::Locked() const {
 void Win32Control::SetLocked(bool locked) {
     if (spec_.kind == ControlKind::TextBox)
         SendMessageW(handle_, EM_SETREADONLY, locked ? TRUE : FALSE, 0);
+}
+
+void Win32Control::SetMaxLength(int length) {
+    if (spec_.kind != ControlKind::TextBox)
+        return;
+    maxLength_ = length > 0 ? length : 0;
+    // 0 lifts the edit control's own limit.
+    SendMessageW(handle_, EM_LIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
 }
 
 void Win32Control::SetFocus() {

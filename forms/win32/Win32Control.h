@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../Control.h"
-#include "../ControlSpec.h"
+#include "../FormSpec.h"
+#include "../NativeControl.h"
 
 #include <windows.h>
 
@@ -10,10 +10,11 @@ namespace forms::win32 {
 class Win32Form;
 
 // A control of the form, drawn by the standard Windows control made for its kind.
-class Win32Control final : public Control {
+class Win32Control final : public NativeControl {
 public:
-    Win32Control(Win32Form& form, const ControlSpec& spec, HWND handle);
+    Win32Control(Win32Form& form, ControlId id, const ControlSpec& spec, HWND handle);
 
+    ControlId Id() const { return id_; }
     const ControlSpec& Spec() const { return spec_; }
     HWND Handle() const { return handle_; }
 
@@ -25,6 +26,8 @@ public:
     void SetEnabled(bool enabled) override;
     bool Locked() const override;
     void SetLocked(bool locked) override;
+    int MaxLength() const override { return maxLength_; }
+    void SetMaxLength(int length) override;
     void SetFocus() override;
 
     // The check state last reported as Click; Windows itself sends no notice when code changes
@@ -36,9 +39,11 @@ private:
     bool Checkable() const;
 
     Win32Form& form_;
+    ControlId id_;
     ControlSpec spec_;
     HWND handle_;
     bool reported_;
+    int maxLength_ = 0;
 };
 
 } // namespace forms::win32

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -16,14 +17,27 @@
 namespace forms::win32 {
 
 // A form as a modeless dialog box with a fixed border, its controls the standard Windows ones.
-// It turns their notifications into the form's events: Click, GotFocus and KeyPress.
+// It turns their notifications into the form's events: Click, GotFocus and KeyPress. Its jobs
+// each have a file, as on Qt:
+//   Win32Form.cpp             the dialog box, and notifications to the form's events
+//   Win32CreateControls.cpp   a standard control for each row of the table, and the tooltips
+//   Win32Keys.cpp             keys and typed characters, as KeyPress sees them
+//   Win32Accessibility.cpp    what assistive technology is told
+//   Win32OptionFocus.cpp      the focus among the options of a control array
+//   Win32TabOrder.cpp         the order of the tab stops
+//   Win32Layout.cpp           places, sizes and fonts for the DPI, and DPI changes
 class Win32Form final : public Form {
 public:
+    static constexpr DWORD WindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    static constexpr DWORD WindowExStyle = 0;
+
     explicit Win32Form(const FormSpec& spec);
     ~Win32Form() override;
 
-    Control& operator()(std::string_view name, int index = NoIndex) override;
-    Win32Control& Named(std::string_view name, int index = NoIndex) const;
+    // A control by its name and index, for test drivers.
+    Win32Control& Named(std::string_view name, int index = NoIndex) const {
+        return *byId_[IdOf(name, index)];
+    }
     Win32Control* Find(HWND handle) const;
     HWND Window() const { return window_; }
     // The form whose top-level window this is, if any.
@@ -33,6 +47,7 @@ public:
     void SetValueByCode(Win32Control& control, bool value);
 
 protected:
+    NativeControl& Native(ControlId id) override { return *byId_[id]; }
     void ShowWindow() override;
     void CloseWindow() override;
 
@@ -51,22 +66,32 @@ private:
                                         UINT_PTR id, DWORD_PTR form);
     bool HandleDialogMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleControlMessage(Win32Control& control, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT TypedCharacter(Win32Control& control, WPARAM wParam, LPARAM lParam);
-    LRESULT RaiseTyped(Win32Control& control, char32_t character, LPARAM lParam);
+    void Clicked(Win32Control& control);
+    void FocusArrived(Win32Control& control);
 
     void CreateControls();
     void AddToolTips();
+
+    std::optional<LRESULT> HandleKeyMessage(Win32Control& control, UINT message, WPARAM wParam,
+                                            LPARAM lParam);
+    LRESULT TypedCharacter(Win32Control& control, WPARAM wParam, LPARAM lParam);
+    LRESULT RaiseTyped(Win32Control& control, char32_t character, LPARAM lParam);
+
+    void SelectOption(Win32Control& option, bool value);
+    void ReportOptions(ControlId option);
+
+    std::vector<const ControlSpec*> CreationOrder() const;
+    void FocusFirstControl();
+
     void Layout(UINT dpi);
     RECT OuterRect(UINT dpi) const;
-    void Clicked(Win32Control& control);
-    void ReportOptions(std::string_view name);
-    void FocusArrived(Win32Control& control);
+    void DpiChanged(UINT dpi, const RECT& suggested);
 
-    FormSpec spec_;
     HWND window_ = nullptr;
     HWND toolTips_ = nullptr;
-    std::vector<std::unique_ptr<Win32Control>> controls_;
-    std::map<std::pair<int, bool>, Font> fonts_; // by hundredths of a point, bold
+    std::vector<std::unique_ptr<Win32Control>> controls_; // in creation order
+    std::vector<Win32Control*> byId_;                     // in the table's order
+    std::map<std::pair<int, bool>, Font> fonts_;          // by hundredths of a point, bold
     Icon icon_;
     Icon smallIcon_;
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;

@@ -1,5 +1,7 @@
 #include "QtScenarioDriver.h"
 
+#include "forms/qt/Text.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -17,10 +19,6 @@
 
 namespace {
 
-QString toQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 Qt::Key keyCode(std::string_view key) {
     static const std::map<std::string_view, Qt::Key> keys{
         {"Backspace", Qt::Key_Backspace}, {"Enter", Qt::Key_Return}, {"Escape", Qt::Key_Escape},
@@ -36,7 +34,7 @@ Qt::Key keyCode(std::string_view key) {
 } // namespace
 
 QWidget* QtScenarioDriver::Find(std::string_view control) const {
-    return window_.find(toQString(control));
+    return window_.find(forms::qt::ToQString(control));
 }
 
 QWidget* QtScenarioDriver::FocusTarget() const {
@@ -61,12 +59,12 @@ void QtScenarioDriver::Press(std::string_view key) {
 }
 
 void QtScenarioDriver::Type(std::string_view text) {
-    for (const char32_t c : toQString(text).toUcs4())
+    for (const char32_t c : forms::qt::ToQString(text).toUcs4())
         MainWindow::typeCharacter(FocusTarget(), c);
 }
 
 void QtScenarioDriver::Paste(std::string_view text) {
-    QApplication::clipboard()->setText(toQString(text));
+    QApplication::clipboard()->setText(forms::qt::ToQString(text));
     QTest::keyClick(FocusTarget(), Qt::Key_V, Qt::ControlModifier);
 }
 

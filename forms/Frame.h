@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Control.h"
+
+#include <string>
+#include <string_view>
+
+namespace forms {
+
+// A captioned box around other controls.
+class Frame final : public Control {
+public:
+    using Control::Control;
+    std::string Caption() const { return Native().Caption(); }
+    void SetCaption(std::string_view caption) { Native().SetCaption(caption); }
+};
+
+} // namespace forms

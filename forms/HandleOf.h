@@ -1,0 +1,22 @@
+#pragma once
+
+#include "CheckBox.h"
+#include "CommandButton.h"
+#include "ControlKind.h"
+#include "Frame.h"
+#include "Label.h"
+#include "OptionButton.h"
+#include "TextBox.h"
+
+namespace forms {
+
+// The handle type of each kind of control.
+template <ControlKind Kind> struct HandleOf;
+template <> struct HandleOf<ControlKind::Label> { using Type = Label; };
+template <> struct HandleOf<ControlKind::Frame> { using Type = Frame; };
+template <> struct HandleOf<ControlKind::CommandButton> { using Type = CommandButton; };
+template <> struct HandleOf<ControlKind::CheckBox> { using Type = CheckBox; };
+template <> struct HandleOf<ControlKind::OptionButton> { using Type = OptionButton; };
+template <> struct HandleOf<ControlKind::TextBox> { using Type = TextBox; };
+
+} // namespace forms
