@@ -20,14 +20,28 @@ function watchReady() {
                    {once: true, capture: true});
 }
 
+// Where the time goes, in ms from navigation: the page received, its scripts run
+// (DOMContentLoaded), pelmora.wasm received, the window built (its first control focused), the
+// first paint with content; ready is the later of the last two.
 async function readyTime(page) {
   await page.waitForFunction(() => window.__focused !== undefined &&
     performance.getEntriesByName('first-contentful-paint').length > 0);
-  return page.evaluate(() => Math.max(window.__focused,
-    performance.getEntriesByName('first-contentful-paint')[0].startTime));
+  return page.evaluate(() => {
+    const navigation = performance.getEntriesByType('navigation')[0];
+    const wasm = performance.getEntriesByType('resource').find((r) => r.name.endsWith('.wasm'));
+    const paint = performance.getEntriesByName('first-contentful-paint')[0].startTime;
+    return {html: navigation.responseEnd, scripts: navigation.domContentLoadedEventEnd,
+            wasm: wasm ? wasm.responseEnd : NaN, built: window.__focused, paint,
+            ready: Math.max(window.__focused, paint)};
+  });
 }
 
 function median(values) {
+  if (typeof values[0] === 'object') {
+    const result = {};
+    for (const key of Object.keys(values[0])) result[key] = median(values.map((v) => v[key]));
+    return result;
+  }
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
 }
@@ -75,10 +89,15 @@ const total = [...files.values()].reduce((t, f) => ({size: t.size + f.size, sent
                                           {size: 0, sent: 0});
 const kb = (bytes) => (bytes / 1024).toFixed(1);
 console.log(`runs: ${runs}, Chromium headless, served from 127.0.0.1 with gzip`);
-console.log(`ready for input, cold cache: median ${median(cold).toFixed(0)} ms ` +
-            `(min ${Math.min(...cold).toFixed(0)}, max ${Math.max(...cold).toFixed(0)})`);
-console.log(`ready for input, warm: median ${median(warm).toFixed(0)} ms ` +
-            `(min ${Math.min(...warm).toFixed(0)}, max ${Math.max(...warm).toFixed(0)})`);
+for (const [name, times] of [['cold cache', cold], ['warm', warm]]) {
+  const readies = times.map((t) => t.ready);
+  const m = median(times);
+  console.log(`ready for input, ${name}: median ${m.ready.toFixed(0)} ms ` +
+              `(min ${Math.min(...readies).toFixed(0)}, max ${Math.max(...readies).toFixed(0)}); ` +
+              `medians: page ${m.html.toFixed(0)}, scripts run ${m.scripts.toFixed(0)}, ` +
+              `.wasm received ${m.wasm.toFixed(0)}, window built ${m.built.toFixed(0)}, ` +
+              `first paint ${m.paint.toFixed(0)} ms`);
+}
 console.log(`first visit: ${kb(total.sent)} KB transferred compressed, ${kb(total.size)} KB uncompressed`);
 for (const [path, f] of [...files.entries()].sort((a, b) => b[1].sent - a[1].sent))
   console.log(`  ${path.padEnd(24)} ${kb(f.sent).padStart(6)} KB sent  ${kb(f.size).padStart(6)} KB  ` +
