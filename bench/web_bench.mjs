@@ -16,12 +16,14 @@ if (!siteDir) {
 const runs = Number(runsArg || 15);
 
 function watchReady() {
+  // The module compiled and instantiated, just before main runs.
+  window.Module = {preRun: [() => { window.__instantiated = performance.now(); }]};
   addEventListener('focusin', () => { window.__focused = performance.now(); },
                    {once: true, capture: true});
 }
 
 // Where the time goes, in ms from navigation: the page received, its scripts run
-// (DOMContentLoaded), pelmora.wasm received, the window built (its first control focused), the
+// (DOMContentLoaded), pelmora.wasm received, compiled and instantiated, the window built (its first control focused), the
 // first paint with content; ready is the later of the last two.
 async function readyTime(page) {
   await page.waitForFunction(() => window.__focused !== undefined &&
@@ -31,7 +33,8 @@ async function readyTime(page) {
     const wasm = performance.getEntriesByType('resource').find((r) => r.name.endsWith('.wasm'));
     const paint = performance.getEntriesByName('first-contentful-paint')[0].startTime;
     return {html: navigation.responseEnd, scripts: navigation.domContentLoadedEventEnd,
-            wasm: wasm ? wasm.responseEnd : NaN, built: window.__focused, paint,
+            wasm: wasm ? wasm.responseEnd : NaN, instantiated: window.__instantiated,
+            built: window.__focused, paint,
             ready: Math.max(window.__focused, paint)};
   });
 }
@@ -95,7 +98,8 @@ for (const [name, times] of [['cold cache', cold], ['warm', warm]]) {
   console.log(`ready for input, ${name}: median ${m.ready.toFixed(0)} ms ` +
               `(min ${Math.min(...readies).toFixed(0)}, max ${Math.max(...readies).toFixed(0)}); ` +
               `medians: page ${m.html.toFixed(0)}, scripts run ${m.scripts.toFixed(0)}, ` +
-              `.wasm received ${m.wasm.toFixed(0)}, window built ${m.built.toFixed(0)}, ` +
+              `.wasm received ${m.wasm.toFixed(0)}, instantiated ${m.instantiated.toFixed(0)}, ` +
+              `window built ${m.built.toFixed(0)}, ` +
               `first paint ${m.paint.toFixed(0)} ms`);
 }
 console.log(`first visit: ${kb(total.sent)} KB transferred compressed, ${kb(total.size)} KB uncompressed`);
