@@ -1,18 +1,15 @@
 #pragma once
 
-#include "FocusableControl.h"
-
-#include <string>
-#include <string_view>
+#include "Control.h"
+#include "WithCaption.h"
+#include "WithFocus.h"
 
 namespace forms {
 
 // A push button: raises Click.
-class CommandButton final : public FocusableControl {
+class CommandButton final : public WithCaption<WithFocus<Control>> {
 public:
-    using FocusableControl::FocusableControl;
-    std::string Caption() const { return Native().Caption(); }
-    void SetCaption(std::string_view caption) { Native().SetCaption(caption); }
+    using WithCaption::WithCaption;
 };
 
 } // namespace forms

@@ -16,7 +16,9 @@ struct FormSpec {
     int clientWidth = 0;  // twips
     int clientHeight = 0; // twips
     double fontSize = 8.25;
-    const char* const* icon = nullptr; // XPM image data
+    // XPM image data. A Windows program shows its own icon resource instead, which the build
+    // draws from the same image.
+    const char* const* icon = nullptr;
     std::span<const ControlSpec> controls{};
 };
 

@@ -1,18 +1,14 @@
 #pragma once
 
 #include "Control.h"
-
-#include <string>
-#include <string_view>
+#include "WithCaption.h"
 
 namespace forms {
 
 // Static text; its caption may name the control it stands for.
-class Label final : public Control {
+class Label final : public WithCaption<Control> {
 public:
-    using Control::Control;
-    std::string Caption() const { return Native().Caption(); }
-    void SetCaption(std::string_view caption) { Native().SetCaption(caption); }
+    using WithCaption::WithCaption;
 };
 
 } // namespace forms

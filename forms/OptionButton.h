@@ -1,20 +1,16 @@
 #pragma once
 
-#include "FocusableControl.h"
-
-#include <string>
-#include <string_view>
+#include "Control.h"
+#include "WithCaption.h"
+#include "WithFocus.h"
+#include "WithValue.h"
 
 namespace forms {
 
 // One of a control array of exclusive options; becoming the selected one raises Click.
-class OptionButton final : public FocusableControl {
+class OptionButton final : public WithValue<WithCaption<WithFocus<Control>>> {
 public:
-    using FocusableControl::FocusableControl;
-    std::string Caption() const { return Native().Caption(); }
-    void SetCaption(std::string_view caption) { Native().SetCaption(caption); }
-    bool Value() const { return Native().Value(); }
-    void SetValue(bool value) { Native().SetValue(value); }
+    using WithValue::WithValue;
 };
 
 } // namespace forms

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "FocusableControl.h"
+#include "Control.h"
+#include "WithFocus.h"
 
 #include <string>
 #include <string_view>
@@ -8,9 +9,10 @@
 namespace forms {
 
 // One line of text; typing raises KeyPress, which may change or refuse the character.
-class TextBox final : public FocusableControl {
+class TextBox final : public WithFocus<Control> {
 public:
-    using FocusableControl::FocusableControl;
+    using WithFocus<Control>::WithFocus;
+
     std::string Text() const { return Native().Caption(); }
     void SetText(std::string_view text) { Native().SetCaption(text); }
     // A locked text box shows its text but takes no edits.

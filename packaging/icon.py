@@ -2,7 +2,8 @@
 """Turns the window icon's XPM source into the files platforms want.
 
     icon.py png SOURCE.xpm OUT.png [SCALE]   a PNG, each pixel SCALE x SCALE (default 1)
-    icon.py ico SOURCE.xpm OUT.ico           a Windows icon: 32 x 32, 16 colours (4 bits a pixel)
+    icon.py ico SOURCE.xpm OUT.ico           a Windows icon: 32 x 32, in 16 colours (4 bits a
+                                             pixel) and in 32 bits with alpha
     icon.py icns SOURCE.xpm OUT.icns         a macOS icon: the picture at 1x to 16x, as PNGs
 
 Only the standard library is used, so the build needs nothing beyond python3.
@@ -50,31 +51,62 @@ def write_png(path, width, height, pixels, scale):
 
 
 def write_ico(path, width, height, pixels):
+    """Two images of the same picture: 16 colours for any system, 32 bits with alpha for the
+    window itself, which Windows picks on a true-colour screen."""
+    images = [ico_16_colours(width, height, pixels), ico_true_colour(width, height, pixels)]
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for colours, bits, bmp in images:
+        directory += struct.pack("<BBBBHHII", width % 256, height % 256, colours, 0, 1, bits,
+                                 len(bmp), offset)
+        offset += len(bmp)
+    with open(path, "wb") as out:
+        out.write(directory + b"".join(bmp for _, _, bmp in images))
+
+
+def ico_mask(width, pixels):
+    """The AND mask, bottom-up as a DIB is stored: set where the picture is transparent."""
+    stride = ((width + 31) // 32) * 4
+    mask = bytearray()
+    for row in reversed(pixels):
+        bits = bytearray(stride)
+        for x, rgb in enumerate(row):
+            if rgb is None:
+                bits[x // 8] |= 0x80 >> (x % 8)
+        mask += bits
+    return mask
+
+
+def ico_16_colours(width, height, pixels):
     colours = sorted({rgb for row in pixels for rgb in row if rgb})
     if len(colours) > 16:
         sys.exit("the icon has more than 16 colours")
     colours += [(0, 0, 0)] * (16 - len(colours))
     index = {rgb: i for i, rgb in enumerate(colours)}
     xor_stride = ((width * 4 + 31) // 32) * 4
-    and_stride = ((width + 31) // 32) * 4
-    xor, mask = bytearray(), bytearray()
+    xor = bytearray()
     for row in reversed(pixels):  # bottom-up, as a DIB is stored
         line = bytearray(xor_stride)
-        bits = bytearray(and_stride)
         for x, rgb in enumerate(row):
             nibble = index[rgb] if rgb else 0
             line[x // 2] |= nibble << (4 if x % 2 == 0 else 0)
-            if rgb is None:
-                bits[x // 8] |= 0x80 >> (x % 8)
         xor += line
-        mask += bits
+    mask = ico_mask(width, pixels)
     bmp = struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, 4, 0, len(xor) + len(mask),
                       0, 0, 16, 0)
     bmp += b"".join(struct.pack("BBBB", b, g, r, 0) for r, g, b in colours) + xor + mask
-    directory = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", width % 256, height % 256, 16, 0, 1, 4, len(bmp), 6 + 16)
-    with open(path, "wb") as out:
-        out.write(directory + entry + bmp)
+    return 16, 4, bmp
+
+
+def ico_true_colour(width, height, pixels):
+    xor = bytearray()
+    for row in reversed(pixels):
+        for rgb in row:
+            xor += struct.pack("BBBB", rgb[2], rgb[1], rgb[0], 255) if rgb else bytes(4)
+    mask = ico_mask(width, pixels)
+    bmp = struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, 32, 0, len(xor) + len(mask),
+                      0, 0, 0, 0)
+    return 0, 32, bmp + xor + mask
 
 
 # The element types that hold a PNG of a 32 x 32 picture scaled up by 1 to 16 (the @2x types

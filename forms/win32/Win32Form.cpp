@@ -6,7 +6,6 @@
 #include "Dpi.h"
 #include "MessageLoop.h"
 #include "Text.h"
-#include "XpmIcon.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -23,6 +22,9 @@ struct alignas(4) EmptyDialog {
     WORD title = 0;
 };
 
+// The icon resource every Pelmora program carries (packaging/windows/pelmora.rc.in).
+constexpr WORD ProgramIcon = 1;
+
 } // namespace
 
 Win32Form::Win32Form(const FormSpec& spec) : Form(spec), byId_(spec.controls.size()) {
@@ -36,7 +38,10 @@ Win32Form::Win32Form(const FormSpec& spec) : Form(spec), byId_(spec.controls.siz
     SetWindowTextW(window_, Widen(spec.caption).c_str());
 
     if (spec.icon) {
-        icon_.reset(CreateIconFromXpm(spec.icon));
+        // The program's own icon resource, drawn from the same image when it was built.
+        icon_.reset(static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(ProgramIcon),
+                                                  IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                                  GetSystemMetrics(SM_CYICON), 0)));
         smallIcon_.reset(
             static_cast<HICON>(CopyImage(icon_.get(), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                          GetSystemMetrics(SM_CYSMICON), 0)));

@@ -46,6 +46,12 @@ std::string compare(const std::string& what, const std::string& expected,
     return what + ": expected " + expected + ", found " + found;
 }
 
+// Adds a comparison's fault, if any, to the faults found so far, "; " between them.
+void note(std::string& faults, const std::string& fault) {
+    if (!fault.empty())
+        faults += (faults.empty() ? "" : "; ") + fault;
+}
+
 } // namespace
 
 int ScenarioRunner::Run(const std::vector<Scenario>& scenarios) {
@@ -168,23 +174,22 @@ std::string ScenarioRunner::Expect(ScenarioDriver& driver, const std::vector<std
 // the mode sets on the window, then any of bits=N text=T focus=value|other cv=N messages=N beeps=N.
 std::string ScenarioRunner::ExpectState(ScenarioDriver& driver, const std::vector<std::string>& w) {
     std::string faults;
-    const auto note = [&](const std::string& fault) {
-        if (!fault.empty())
-            faults += (faults.empty() ? "" : "; ") + fault;
-    };
     const std::string& mode = w[0];
     if (mode != "calculate" && mode != "determine")
         throw std::runtime_error("no mode " + mode);
     const bool calculate = mode == "calculate";
     const bool first = driver.Checked("optFunction(0)");
     const bool second = driver.Checked("optFunction(1)");
-    note(compare("mode", mode, first == second ? "neither" : (first ? "calculate" : "determine")));
-    note(compare("caption of Frame1",
-                 quoted(calculate ? "Check the boxes to set the bits"
-                                  : "Enter the CV value to evaluate (0-255)"),
-                 quoted(driver.Text("Frame1"))));
-    note(compare("cmdEvaluate enabled", yesNo(!calculate), yesNo(driver.Enabled("cmdEvaluate"))));
-    note(compare("txtCV_Value read-only", yesNo(calculate), yesNo(driver.ReadOnly("txtCV_Value"))));
+    note(faults,
+         compare("mode", mode, first == second ? "neither" : (first ? "calculate" : "determine")));
+    note(faults, compare("caption of Frame1",
+                         quoted(calculate ? "Check the boxes to set the bits"
+                                          : "Enter the CV value to evaluate (0-255)"),
+                         quoted(driver.Text("Frame1"))));
+    note(faults,
+         compare("cmdEvaluate enabled", yesNo(!calculate), yesNo(driver.Enabled("cmdEvaluate"))));
+    note(faults,
+         compare("txtCV_Value read-only", yesNo(calculate), yesNo(driver.ReadOnly("txtCV_Value"))));
     for (std::size_t i = 1; i < w.size(); ++i) {
         const auto equals = w[i].find('=');
         if (equals == std::string::npos)
@@ -192,17 +197,19 @@ std::string ScenarioRunner::ExpectState(ScenarioDriver& driver, const std::vecto
         const std::string key = w[i].substr(0, equals);
         const std::string value = w[i].substr(equals + 1);
         if (key == "bits")
-            note(compare("ticked bits", value, std::to_string(tickedBits(driver))));
+            note(faults, compare("ticked bits", value, std::to_string(tickedBits(driver))));
         else if (key == "text")
-            note(compare("text of txtCV_Value", quoted(value), quoted(driver.Text("txtCV_Value"))));
+            note(faults,
+                 compare("text of txtCV_Value", quoted(value), quoted(driver.Text("txtCV_Value"))));
         else if (key == "focus")
-            note(compare("focus", value, driver.Focus() == "txtCV_Value" ? "value" : "other"));
+            note(faults,
+                 compare("focus", value, driver.Focus() == "txtCV_Value" ? "value" : "other"));
         else if (key == "cv")
-            note(compare("CV_Value", value, std::to_string(driver.CvValue())));
+            note(faults, compare("CV_Value", value, std::to_string(driver.CvValue())));
         else if (key == "messages")
-            note(compare("messages", value, std::to_string(driver.Messages().size())));
+            note(faults, compare("messages", value, std::to_string(driver.Messages().size())));
         else if (key == "beeps")
-            note(compare("beeps", value, std::to_string(driver.Beeps())));
+            note(faults, compare("beeps", value, std::to_string(driver.Beeps())));
         else
             throw std::runtime_error("expect state: no " + key);
     }
@@ -212,14 +219,8 @@ std::string ScenarioRunner::ExpectState(ScenarioDriver& driver, const std::vecto
 // Every control of the window's table at its place in pixels, in Arial at its point size.
 std::string ScenarioRunner::ExpectLayout(ScenarioDriver& driver) {
     std::string faults;
-    const auto note = [&](const std::string& fault) {
-        if (!fault.empty())
-            faults += (faults.empty() ? "" : "; ") + fault;
-    };
     for (const forms::ControlSpec& spec : frmMain::Description().controls) {
-        std::string name(spec.name);
-        if (spec.index != forms::NoIndex)
-            name += "(" + std::to_string(spec.index) + ")";
+        const std::string name = forms::DisplayName(spec);
         const ControlPlace expected{forms::ToPixels(spec.left), forms::ToPixels(spec.top),
                                     forms::ToPixels(spec.width), forms::ToPixels(spec.height)};
         const ControlPlace found = driver.Place(name);
@@ -227,15 +228,15 @@ std::string ScenarioRunner::ExpectLayout(ScenarioDriver& driver) {
             return std::to_string(p.left) + "," + std::to_string(p.top) + " " +
                    std::to_string(p.width) + "x" + std::to_string(p.height);
         };
-        note(compare(name + " place", text(expected), text(found)));
+        note(faults, compare(name + " place", text(expected), text(found)));
         const ControlFont font = driver.Font(name);
         const auto fontText = [](const std::string& family, double points, bool bold, bool other) {
             return family + " " + std::to_string(points) + (bold ? " bold" : "") +
                    (other ? " italic/underline/strike" : "");
         };
-        note(compare(name + " font", fontText("Arial", spec.fontSize, spec.bold, false),
-                     fontText(font.family, font.points, font.bold,
-                              font.italic || font.underline || font.strikeOut)));
+        note(faults, compare(name + " font", fontText("Arial", spec.fontSize, spec.bold, false),
+                             fontText(font.family, font.points, font.bold,
+                                      font.italic || font.underline || font.strikeOut)));
     }
     return faults;
 }
@@ -246,23 +247,20 @@ std::string ScenarioRunner::ExpectWindow(ScenarioDriver& driver) {
     const forms::FormSpec& spec = frmMain::Description();
     const WindowFacts facts = driver.Window();
     std::string faults;
-    const auto note = [&](const std::string& fault) {
-        if (!fault.empty())
-            faults += (faults.empty() ? "" : "; ") + fault;
-    };
-    note(compare("caption", quoted(std::string(spec.caption)), quoted(facts.caption)));
-    note(compare("client size",
+    note(faults, compare("caption", quoted(std::string(spec.caption)), quoted(facts.caption)));
+    note(faults,
+         compare("client size",
                  std::to_string(forms::ToPixels(spec.clientWidth)) + "x" +
                      std::to_string(forms::ToPixels(spec.clientHeight)),
                  std::to_string(facts.clientWidth) + "x" + std::to_string(facts.clientHeight)));
-    note(compare("resizable", "no", yesNo(facts.resizable)));
-    note(compare("minimise box", "no", yesNo(facts.minimiseBox)));
-    note(compare("maximise box", "no", yesNo(facts.maximiseBox)));
-    note(compare("centred", "yes",
-                 yesNo(facts.offCentreX >= -1 && facts.offCentreX <= 1 && facts.offCentreY >= -1 &&
-                       facts.offCentreY <= 1)));
-    note(compare("icon size", "32x32",
-                 std::to_string(facts.iconWidth) + "x" + std::to_string(facts.iconHeight)));
+    note(faults, compare("resizable", "no", yesNo(facts.resizable)));
+    note(faults, compare("minimise box", "no", yesNo(facts.minimiseBox)));
+    note(faults, compare("maximise box", "no", yesNo(facts.maximiseBox)));
+    note(faults, compare("centred", "yes",
+                         yesNo(facts.offCentreX >= -1 && facts.offCentreX <= 1 &&
+                               facts.offCentreY >= -1 && facts.offCentreY <= 1)));
+    note(faults, compare("icon size", "32x32",
+                         std::to_string(facts.iconWidth) + "x" + std::to_string(facts.iconHeight)));
     return faults;
 }
 

@@ -238,10 +238,7 @@ std::string Win32ScenarioDriver::Focus() {
     const forms::win32::Win32Control* control = form_->Find(GetFocus());
     if (!control)
         return {};
-    std::string name(control->Spec().name);
-    if (control->Spec().index != forms::NoIndex)
-        name += "(" + std::to_string(control->Spec().index) + ")";
-    return name;
+    return forms::DisplayName(control->Spec());
 }
 
 int Win32ScenarioDriver::CvValue() {

@@ -27,10 +27,7 @@ double scaleFactor() {
 }
 
 QString controlName(const forms::ControlSpec& spec) {
-    QString name = QString::fromUtf8(spec.name.data(), static_cast<qsizetype>(spec.name.size()));
-    if (spec.index != forms::NoIndex)
-        name += QStringLiteral("(%1)").arg(spec.index);
-    return name;
+    return QString::fromStdString(forms::DisplayName(spec));
 }
 
 // The area the style gives a control showing text, in the control's own coordinates.

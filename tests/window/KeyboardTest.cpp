@@ -69,21 +69,6 @@ QString dismissWithEnter(MainWindow& w, const std::function<void()>& action) {
     return title;
 }
 
-// Runs action from inside the event loop; true if that ends the loop (and so the program).
-bool endsTheProgram(QWidget& window, const std::function<void()>& action) {
-    bool timedOut = false;
-    QTimer::singleShot(0, &window, action);
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        timedOut = true;
-        QCoreApplication::quit();
-    });
-    watchdog.start(5000);
-    const int status = QApplication::exec();
-    return status == 0 && !timedOut && !window.isVisible();
-}
-
 } // namespace
 
 class KeyboardTest : public QObject {
@@ -175,7 +160,7 @@ void KeyboardTest::exitAnswersSpaceAndEnter() {
     QFETCH(int, press);
     MainWindow w;
     QVERIFY(tabTo(QStringLiteral("cmdExit"), true));
-    QVERIFY(endsTheProgram(w.window(), [press] {
+    QVERIFY(MainWindow::endsTheProgram(w.window(), [press] {
         key(press, press == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     }));
 }
@@ -258,7 +243,7 @@ void KeyboardTest::bothModesFromStartToFinish() {
     key(Qt::Key_Space);
     QCOMPARE(w.value()->text(), QStringLiteral("8"));
     QVERIFY(tabTo(QStringLiteral("cmdExit")));
-    QVERIFY(endsTheProgram(w.window(), [] { key(Qt::Key_Return); }));
+    QVERIFY(MainWindow::endsTheProgram(w.window(), [] { key(Qt::Key_Return); }));
 }
 
 QTEST_MAIN(KeyboardTest)

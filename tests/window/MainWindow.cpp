@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 MainWindow::MainWindow(bool realMessages) : realMessages_(realMessages) {
     if (!realMessages_) {
@@ -90,6 +91,20 @@ void MainWindow::typeCharacter(QWidget* target, char32_t c) {
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, character);
     QApplication::sendEvent(target, &press);
     QApplication::sendEvent(target, &release);
+}
+
+bool MainWindow::endsTheProgram(QWidget& window, const std::function<void()>& action) {
+    bool timedOut = false;
+    QTimer::singleShot(0, &window, action);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        timedOut = true;
+        QCoreApplication::quit();
+    });
+    watchdog.start(5000);
+    const int status = QApplication::exec();
+    return status == 0 && !timedOut && !window.isVisible();
 }
 
 void MainWindow::chooseMode(int index) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,9 @@ public:
     // QTest::keyClicks would keep only characters of Latin-1.
     static void typeCharacter(QWidget* target, char32_t c);
     void chooseMode(int option);
+    // Runs action from inside the event loop; true if that ends the loop (and so the program)
+    // within five seconds, with the window gone.
+    static bool endsTheProgram(QWidget& window, const std::function<void()>& action);
     // Determine mode, entry typed, "Evaluate" pressed.
     void evaluate(const QString& entry);
     // One action of the random-action tests, as real input.

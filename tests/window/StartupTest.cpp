@@ -35,11 +35,7 @@ void StartupTest::controlsFollowTheDescription_data() {
     QTest::addColumn<int>("row");
     const auto& controls = frmMain::Description().controls;
     for (std::size_t i = 0; i < controls.size(); ++i) {
-        QString name = QString::fromUtf8(controls[i].name.data(),
-                                         static_cast<qsizetype>(controls[i].name.size()));
-        if (controls[i].index != forms::NoIndex)
-            name += QStringLiteral("(%1)").arg(controls[i].index);
-        QTest::newRow(qPrintable(name)) << static_cast<int>(i);
+        QTest::newRow(forms::DisplayName(controls[i]).c_str()) << static_cast<int>(i);
     }
 }
 
@@ -49,9 +45,7 @@ void StartupTest::controlsFollowTheDescription() {
     QFETCH(int, row);
     const forms::ControlSpec& spec = frmMain::Description().controls[static_cast<std::size_t>(row)];
     MainWindow w;
-    QString name = QString::fromUtf8(spec.name.data(), static_cast<qsizetype>(spec.name.size()));
-    if (spec.index != forms::NoIndex)
-        name += QStringLiteral("(%1)").arg(spec.index);
+    const QString name = QString::fromStdString(forms::DisplayName(spec));
     QWidget* widget = w.find(name);
 
     const QString container =
@@ -172,23 +166,12 @@ void StartupTest::exitEndsTheEventLoop() {
         w.chooseMode(1);
     w.click(w.bit(3));
     QWidget* window = &w.window();
-    bool timedOut = false;
-    QTimer::singleShot(0, window, [&] {
+    QVERIFY(MainWindow::endsTheProgram(*window, [&] {
         if (byButton)
             w.click(w.button(QStringLiteral("cmdExit")));
         else
             window->close();
-    });
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        timedOut = true;
-        QCoreApplication::quit();
-    });
-    watchdog.start(5000);
-    QCOMPARE(QApplication::exec(), 0);
-    QVERIFY(!timedOut);
-    QVERIFY(!window->isVisible());
+    }));
     QVERIFY(w.messages.empty());
 }
 
