@@ -88,6 +88,19 @@ const char* styleName(forms::MsgBoxStyle style) {
 }
 
 // One sequence; messages and beeps are counted from the last `forget`.
+// An HTML text input holds no line break, so the web front end cannot take one pasted: for it the
+// generator leaves pastes with a line break out.
+bool singleLine = false;
+
+UserAction nextAction(RandomUser& user, const WindowModel& model) {
+    for (;;) {
+        UserAction action = user.next(model);
+        if (!singleLine || action.kind != UserAction::Kind::Paste ||
+            !action.text.contains(QLatin1Char('\r')))
+            return action;
+    }
+}
+
 void writeSequence(std::ostream& out, unsigned seed) {
     RandomUser user(seed);
     WindowModel model;
@@ -104,7 +117,7 @@ void writeSequence(std::ostream& out, unsigned seed) {
     out << "\nscenario random seed " << seed << "\n";
     state();
     for (int i = 0; i < ActionsPerSequence; ++i) {
-        const UserAction action = user.next(model);
+        const UserAction action = nextAction(user, model);
         model.apply(action);
         out << steps(action) << "\n";
         state();
@@ -127,8 +140,13 @@ unsigned environmentNumber(const char* name, unsigned fallback) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--single-line") {
+        singleLine = true;
+        --argc;
+        ++argv;
+    }
     if (argc != 2 && argc != 3) {
-        std::cerr << "usage: random_scenarios FILE [COUNT]\n";
+        std::cerr << "usage: random_scenarios [--single-line] FILE [COUNT]\n";
         return 2;
     }
     const unsigned count = environmentNumber(

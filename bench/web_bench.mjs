@@ -1,0 +1,108 @@
+// The site's row of the benchmark: served from 127.0.0.1 (gzip), loaded in headless Chromium.
+//   node bench/web_bench.mjs SITE_DIR [RUNS]
+// Ready is the later of the first paint with content and the window's first control taking the
+// focus, which the forms runtime gives it once the window is built; both are read from the
+// page's own clock, which starts at navigation. Cold: a new browser context each run (empty
+// cache, no service worker). Warm: the same page loaded again, its files in the HTTP cache and
+// the service worker. Bytes: every response body the first visit brings, the service worker's
+// own fetches included, compressed as sent and as the files are.
+import {start} from '../tests/web/chromium.mjs';
+
+const [siteDir, runsArg] = process.argv.slice(2);
+if (!siteDir) {
+  console.error('usage: node bench/web_bench.mjs SITE_DIR [RUNS]');
+  process.exit(2);
+}
+const runs = Number(runsArg || 15);
+
+function watchReady() {
+  // The module compiled and instantiated, just before main runs.
+  window.Module = {preRun: [() => { window.__instantiated = performance.now(); }]};
+  addEventListener('focusin', () => { window.__focused = performance.now(); },
+                   {once: true, capture: true});
+}
+
+// Where the time goes, in ms from navigation: the page received, its scripts run
+// (DOMContentLoaded), pelmora.wasm received, compiled and instantiated, the window built (its first control focused), the
+// first paint with content; ready is the later of the last two.
+async function readyTime(page) {
+  await page.waitForFunction(() => window.__focused !== undefined &&
+    performance.getEntriesByName('first-contentful-paint').length > 0);
+  return page.evaluate(() => {
+    const navigation = performance.getEntriesByType('navigation')[0];
+    const wasm = performance.getEntriesByType('resource').find((r) => r.name.endsWith('.wasm'));
+    const paint = performance.getEntriesByName('first-contentful-paint')[0].startTime;
+    return {html: navigation.responseEnd, scripts: navigation.domContentLoadedEventEnd,
+            wasm: wasm ? wasm.responseEnd : NaN, instantiated: window.__instantiated,
+            built: window.__focused, paint,
+            ready: Math.max(window.__focused, paint)};
+  });
+}
+
+function median(values) {
+  if (typeof values[0] === 'object') {
+    const result = {};
+    for (const key of Object.keys(values[0])) result[key] = median(values.map((v) => v[key]));
+    return result;
+  }
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+const session = await start(siteDir);
+const served = [];
+session.server.on('served', (entry) => served.push(entry));
+const cold = [], warm = [];
+let firstVisit = null;
+try {
+  for (let i = 0; i < runs; ++i) {
+    const context = await session.browser.newContext();
+    await context.addInitScript(watchReady);
+    const page = await context.newPage();
+    served.length = 0;
+    await page.goto(session.url);
+    cold.push(await readyTime(page));
+    // The first visit ends once the service worker holds the whole site.
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      for (;;) {
+        const keys = await caches.keys();
+        if (keys.length && (await (await caches.open(keys[0])).keys()).length >= 10) return;
+        await new Promise((done) => setTimeout(done, 20));
+      }
+    });
+    if (!firstVisit) firstVisit = [...served];
+    await page.reload();
+    warm.push(await readyTime(page));
+    await context.close();
+  }
+} finally {
+  await session.close();
+}
+
+const files = new Map();
+for (const {path, size, sent} of firstVisit) {
+  const file = files.get(path) || {size: 0, sent: 0, requests: 0};
+  file.size += sent ? size : 0;
+  file.sent += sent;
+  file.requests += 1;
+  files.set(path, file);
+}
+const total = [...files.values()].reduce((t, f) => ({size: t.size + f.size, sent: t.sent + f.sent}),
+                                          {size: 0, sent: 0});
+const kb = (bytes) => (bytes / 1024).toFixed(1);
+console.log(`runs: ${runs}, Chromium headless, served from 127.0.0.1 with gzip`);
+for (const [name, times] of [['cold cache', cold], ['warm', warm]]) {
+  const readies = times.map((t) => t.ready);
+  const m = median(times);
+  console.log(`ready for input, ${name}: median ${m.ready.toFixed(0)} ms ` +
+              `(min ${Math.min(...readies).toFixed(0)}, max ${Math.max(...readies).toFixed(0)}); ` +
+              `medians: page ${m.html.toFixed(0)}, scripts run ${m.scripts.toFixed(0)}, ` +
+              `.wasm received ${m.wasm.toFixed(0)}, instantiated ${m.instantiated.toFixed(0)}, ` +
+              `window built ${m.built.toFixed(0)}, ` +
+              `first paint ${m.paint.toFixed(0)} ms`);
+}
+console.log(`first visit: ${kb(total.sent)} KB transferred compressed, ${kb(total.size)} KB uncompressed`);
+for (const [path, f] of [...files.entries()].sort((a, b) => b[1].sent - a[1].sent))
+  console.log(`  ${path.padEnd(24)} ${kb(f.sent).padStart(6)} KB sent  ${kb(f.size).padStart(6)} KB  ` +
+              `${f.requests} request${f.requests > 1 ? 's' : ''}`);

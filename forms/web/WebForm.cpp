@@ -1,0 +1,113 @@
+#include "WebForm.h"
+
+#include "../Event.h"
+#include "WebDom.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+namespace forms::web {
+
+namespace {
+
+WebForm*& current() {
+    static WebForm* form = nullptr;
+    return form;
+}
+
+} // namespace
+
+WebForm::WebForm(const FormSpec& spec) : Form(spec), caption_(spec.caption) {
+    dom::CreateWindow(spec.caption, ToPixels(spec.clientWidth), ToPixels(spec.clientHeight),
+                      spec.fontSize);
+    for (ControlId id = 0; id < spec.controls.size(); ++id)
+        controls_.push_back(
+            std::make_unique<WebControl>(id, spec.controls[id], dom::Create(spec.controls[id]),
+                                         [this](const WebControl& c) { ValueChanged(c); }));
+
+    // The document's order is the focus order: each control goes into its container in the
+    // order of the tab indexes, frames before what they hold.
+    std::vector<const WebControl*> order;
+    for (const auto& control : controls_)
+        order.push_back(control.get());
+    std::stable_sort(order.begin(), order.end(), [](const WebControl* a, const WebControl* b) {
+        return a->Spec().tabIndex < b->Spec().tabIndex;
+    });
+    for (const WebControl* control : order) {
+        const auto container = ContainerOf(control->Id());
+        dom::Place(control->Handle(), container ? controls_[*container]->Handle() : -1);
+    }
+    current() = this;
+}
+
+WebForm::~WebForm() {
+    MarkUnloaded();
+    if (current() == this)
+        current() = nullptr;
+}
+
+WebForm* WebForm::Current() {
+    return current();
+}
+
+void WebForm::ShowWindow() {
+    // The focus starts on the enabled control first in tab order.
+    const WebControl* first = nullptr;
+    for (const auto& control : controls_) {
+        const ControlSpec& spec = control->Spec();
+        if (TakesFocus(spec.kind) && control->Enabled() &&
+            (!first || spec.tabIndex < first->Spec().tabIndex))
+            first = control.get();
+    }
+    if (first)
+        dom::Focus(first->Handle());
+}
+
+void WebForm::CloseWindow() {
+    dom::Close(caption_);
+}
+
+void WebForm::ValueChanged(const WebControl& control) {
+    // Click after every change of a check box; an option's once it is the selected one.
+    if (control.Spec().kind == ControlKind::CheckBox || control.Value())
+        RaiseClick(control.Id());
+}
+
+int WebForm::Handle(int handle, PageEvent event, int code) {
+    const auto it = std::find_if(controls_.begin(), controls_.end(),
+                                 [&](const auto& c) { return c->Handle() == handle; });
+    if (it == controls_.end() || Unloaded())
+        return code;
+    const WebControl& control = **it;
+    switch (event) {
+    case PageEvent::Click:
+        RaiseClick(control.Id());
+        break;
+    case PageEvent::Change:
+        ValueChanged(control);
+        break;
+    case PageEvent::Focus:
+        // The page or its tab coming back to the front, or a message box closing, hands the
+        // focus back to the control that had it: that is no GotFocus.
+        if (lastFocus_ != control.Id()) {
+            lastFocus_ = control.Id();
+            RaiseGotFocus(control.Id());
+        }
+        break;
+    case PageEvent::Key:
+        if (Raises(control.Spec().kind, Event::KeyPress))
+            RaiseKeyPress(control.Id(), code);
+        break;
+    }
+    return code;
+}
+
+} // namespace forms::web
+
+// The page's events come in here (forms.js).
+extern "C" EMSCRIPTEN_KEEPALIVE int pelmora_event(int handle, int event, int code) {
+    auto* form = forms::web::WebForm::Current();
+    return form ? form->Handle(handle, static_cast<forms::web::WebForm::PageEvent>(event), code)
+                : code;
+}
