@@ -1,6 +1,7 @@
 #include "QtForm.h"
 
 #include "../ControlLookup.h"
+#include "QtFonts.h"
 #include "QtFrame.h"
 
 #include <QAccessible>
@@ -38,13 +39,6 @@ QString controlName(const ControlSpec& spec) {
     if (spec.index != NoIndex)
         name += QStringLiteral("(%1)").arg(spec.index);
     return name;
-}
-
-QFont arial(double points, bool bold) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
 }
 
 QString fromCode(int code) {
@@ -147,6 +141,7 @@ int arrowStep(const QKeyEvent& key) {
 } // namespace
 
 QtForm::QtForm(const FormSpec& spec) : window_(std::make_unique<QWidget>()) {
+    const QtFonts fonts(spec.fontSize);
     QAccessible::installFactory(formWindowInterface);
     window_->setProperty(FormWindowProperty, true);
     window_->setObjectName(toQString(spec.name));
@@ -155,7 +150,7 @@ QtForm::QtForm(const FormSpec& spec) : window_(std::make_unique<QWidget>()) {
                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                             Qt::MSWindowsFixedSizeDialogHint);
     window_->setFixedSize(ToPixels(spec.clientWidth), ToPixels(spec.clientHeight));
-    window_->setFont(arial(spec.fontSize, false));
+    window_->setFont(QtFonts::Arial(spec.fontSize, false));
     if (spec.icon)
         window_->setWindowIcon(QPixmap(spec.icon));
     window_->installEventFilter(this);
@@ -189,7 +184,7 @@ void QtForm::CreateControls(const FormSpec& spec) {
         widget.setObjectName(controlName(*control));
         widget.setGeometry(ToPixels(control->left), ToPixels(control->top),
                            ToPixels(control->width), ToPixels(control->height));
-        widget.setFont(arial(control->fontSize, control->bold));
+        widget.setFont(QtFonts::Arial(control->fontSize, control->bold));
         widget.setEnabled(control->enabled);
         widget.setFocusPolicy(takesFocus(control->kind) ? Qt::StrongFocus : Qt::NoFocus);
         if (!control->toolTip.empty())
