@@ -187,7 +187,7 @@ def section_ratios(r):
          "|---|---|---|"]
     for ratio, figures in r.ratios:
         target = f"≤ {ratio.limit:g}" if ratio.limit is not None else "reference"
-        L.append(f"| {ratio.label} | {fmt_spread(figures)} | {target} |")
+        L.append(f"| {ratio.label} | {fmt_spread(figures, ratio.digits)} | {target} |")
     return L
 
 
@@ -287,7 +287,7 @@ def section_targets(r):
         if figures is None:
             L.append(f"| {ratio.label} ≤ {ratio.limit:g} | not measured | |")
             continue
-        row(f"{ratio.label} ≤ {ratio.limit:g}", fmt_spread(figures),
+        row(f"{ratio.label} ≤ {ratio.limit:g}", fmt_spread(figures, ratio.digits),
             [v <= ratio.limit for v in figures["runs"]])
 
     pelmora = r.names["pelmora"]
