@@ -12,6 +12,8 @@ import argparse
 import datetime
 import json
 import os
+import signal
+import sys
 from pathlib import Path
 
 import report
@@ -69,7 +71,8 @@ def parse_args():
     parser.add_argument("--display-from", type=int, default=60)
     parser.add_argument("--seed", type=int, default=6)
     parser.add_argument("--out", default=str(HERE))
-    parser.add_argument("--only", help="comma-separated start-up programs (for quick looks)")
+    parser.add_argument("--only", action="append",
+                        help="a start-up program to race, by its row name; repeat for more")
     parser.add_argument("--from-json", help="rewrite the report from an earlier results.json")
     return parser.parse_args()
 
@@ -87,8 +90,7 @@ def startup_programs(args, build):
     if args.baseline:
         programs[BASELINE] = [str(Path(args.baseline).resolve())]
     if args.only:
-        keep = args.only.split(",")
-        programs = {k: v for k, v in programs.items() if k in keep}
+        programs = {k: v for k, v in programs.items() if k in args.only}
     return programs
 
 
@@ -135,6 +137,8 @@ def measure_once(args, build, seed):
 
 def main():
     args = parse_args()
+    # Stopped from outside: still close the X server and the bus it started.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     build = Path(args.build).resolve()
     saved_path = build / "bench" / "results.json"
 

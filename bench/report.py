@@ -89,7 +89,8 @@ def fmt_ms(v):
     return f"{v:.1f}"
 
 
-def fmt_spread(figures, digits=2):
+def fmt_spread(figures, digits=3):
+    # Three decimals: the targets are a few per cent wide, and two would round a miss into a hit.
     if figures is None:
         return "-"
     f = f"{{:.{digits}f}}"
@@ -187,7 +188,7 @@ def section_ratios(r):
          "|---|---|---|"]
     for ratio, figures in r.ratios:
         target = f"≤ {ratio.limit:g}" if ratio.limit is not None else "reference"
-        L.append(f"| {ratio.label} | {fmt_spread(figures, ratio.digits)} | {target} |")
+        L.append(f"| {ratio.label} | {fmt_spread(figures)} | {target} |")
     return L
 
 
@@ -287,7 +288,7 @@ def section_targets(r):
         if figures is None:
             L.append(f"| {ratio.label} ≤ {ratio.limit:g} | not measured | |")
             continue
-        row(f"{ratio.label} ≤ {ratio.limit:g}", fmt_spread(figures, ratio.digits),
+        row(f"{ratio.label} ≤ {ratio.limit:g}", fmt_spread(figures),
             [v <= ratio.limit for v in figures["runs"]])
 
     pelmora = r.names["pelmora"]

@@ -89,11 +89,6 @@ class Ratio:
     field: str  # "ms" (mapped), "drawn_ms" or "hwm_kb" (peak memory)
     limit: float | None = None  # the target: at most this much
 
-    @property
-    def digits(self):
-        # Memory targets are a few per cent wide: two decimals would round a miss into a hit.
-        return 3 if self.field == "hwm_kb" else 2
-
     def per_run(self, runs):
         values = []
         for run in runs:
