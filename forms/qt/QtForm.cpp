@@ -3,6 +3,7 @@
 
 #include "QtAccessibility.h"
 #include "QtFont.h"
+#include "QtFontScope.h"
 #include "Text.h"
 
 #include <QAbstractButton>
@@ -18,6 +19,7 @@ namespace forms::qt {
 
 QtForm::QtForm(const FormSpec& spec)
     : Form(spec), window_(std::make_unique<QWidget>()), byId_(spec.controls.size()) {
+    const QtFontScope fontScope(spec.fontSize);
     MarkFormWindow(*window_);
     window_->setObjectName(ToQString(spec.name));
     window_->setWindowTitle(ToQString(spec.caption));

@@ -26,6 +26,7 @@ private slots:
     void windowIsFixedAndCentred();
     void startsInCalculateMode();
     void tooltipsAndCreditLine();
+    void applicationFontIsKept();
     void tabMovesInTabIndexOrder();
     void exitEndsTheEventLoop_data();
     void exitEndsTheEventLoop();
@@ -133,6 +134,15 @@ void StartupTest::tooltipsAndCreditLine() {
     QCOMPARE(w.label(QStringLiteral("lblCredit"))->text(),
              QStringLiteral("Pelmora v1.0 \u00a9 2026 The Pelmora authors"));
     QCOMPARE(w.label(QStringLiteral("lblCV_Value"))->text(), QStringLiteral("CV Value:"));
+}
+
+// The window borrows the application font while it is built; message boxes and tooltips made
+// afterwards still get the application's own.
+void StartupTest::applicationFontIsKept() {
+    const QFont before = QApplication::font();
+    MainWindow w;
+    QCOMPARE(QApplication::font(), before);
+    QCOMPARE(QLabel().font(), before);
 }
 
 // Tab walks the controls that take the focus in tab index order and wraps round.

@@ -1,0 +1,326 @@
+"""bench/RESULTS.md, written section by section.
+
+Each section is a function that takes the Report and returns its lines; measure.py lists them in
+order, so a new measurement adds its own section without touching the others.
+"""
+
+import os
+import platform
+import statistics
+import subprocess
+from dataclasses import dataclass, field
+from pathlib import Path
+
+from stats import spread
+
+HERE = Path(__file__).resolve().parent
+ROOT = HERE.parent
+
+
+def package_version(name):
+    out = subprocess.run(["dpkg-query", "-W", "-f=${Version}", name],
+                         capture_output=True, text=True)
+    return out.stdout.strip() if out.returncode == 0 and out.stdout.strip() else "not installed"
+
+
+def installed_matching(pattern):
+    """Installed packages whose name matches a dpkg pattern, as "name version", comma-separated."""
+    out = subprocess.run(["dpkg-query", "-W", "-f=${db:Status-Abbrev} ${Package} ${Version}\n",
+                          pattern], capture_output=True, text=True)
+    found = [line.split(None, 1)[1] for line in out.stdout.splitlines()
+             if line.startswith("ii")]
+    return ", ".join(found) if found else "none"
+
+
+def machine():
+    cpu = "unknown"
+    for line in Path("/proc/cpuinfo").read_text().splitlines():
+        if line.startswith("model name"):
+            cpu = line.split(":", 1)[1].strip()
+            break
+    mem = Path("/proc/meminfo").read_text().splitlines()[0].split()[1]
+    debian = Path("/etc/debian_version").read_text().strip() if Path(
+        "/etc/debian_version").exists() else "?"
+    commit = subprocess.run(["git", "-C", str(ROOT), "rev-parse", "--short", "HEAD"],
+                            capture_output=True, text=True).stdout.strip()
+    dirty = subprocess.run(["git", "-C", str(ROOT), "status", "--porcelain", "--untracked-files=no"],
+                           capture_output=True, text=True).stdout.strip()
+    return {
+        "cpu": f"{cpu}, {os.cpu_count()} cores",
+        "memory": f"{int(mem) // 1024} MiB",
+        "system": f"Debian {debian}, Linux {platform.release()}",
+        "commit": commit + (" (with local changes)" if dirty else ""),
+    }
+
+
+def versions():
+    return {
+        "Qt (libqt6widgets6)": package_version("libqt6widgets6"),
+        "fontconfig": package_version("fontconfig"),
+        "Fonts for fontconfig": installed_matching("fonts-*"),
+        "X core fonts (xfonts-*)": installed_matching("xfonts-*"),
+        "xcalc (x11-apps)": package_version("x11-apps"),
+        "galculator": package_version("galculator"),
+        "gnome-calculator": package_version("gnome-calculator"),
+        "GTK 3 / GTK 4": f"{package_version('libgtk-3-0')} / {package_version('libgtk-4-1')}",
+        "Xvfb": package_version("xvfb"),
+        "Wine": package_version("wine"),
+        "MinGW-w64 (g++-mingw-w64-i686)": package_version("g++-mingw-w64-i686"),
+        "Google Benchmark": package_version("libbenchmark-dev"),
+    }
+
+
+@dataclass
+class Report:
+    """Everything the sections draw on."""
+
+    info: dict
+    args: dict
+    runs: list  # one dict per run: startup, wine, events, core, load, started
+    startup: dict  # per-program summaries over every run's launches
+    wine: dict | None
+    ratios: list  # (Ratio, figures or None)
+    names: dict  # roles: pelmora, qt_floor, exe, win32_floor, baseline
+    exe_sizes: dict = field(default_factory=dict)
+    notes: dict = field(default_factory=dict)
+
+
+def fmt_ms(v):
+    return f"{v:.1f}"
+
+
+def fmt_spread(figures, digits=3):
+    # Three decimals: the targets are a few per cent wide, and two would round a miss into a hit.
+    if figures is None:
+        return "-"
+    f = f"{{:.{digits}f}}"
+    runs = ", ".join(f.format(v) for v in figures["runs"])
+    if len(figures["runs"]) == 1:
+        return f.format(figures["median"])
+    return (f"{f.format(figures['median'])} ({f.format(figures['min'])}-"
+            f"{f.format(figures['max'])}; runs: {runs})")
+
+
+def section_header(r):
+    runs = len(r.runs)
+    return [
+        "# Pelmora benchmark",
+        "",
+        f"Written by `bench/run` on {r.info['date']}; run it again to regenerate this file and "
+        f"`results.png`. The whole benchmark ran {runs} time{'s' if runs != 1 else ''}. Ratios "
+        "are taken launch by launch within a round (both programs started in the same "
+        "shuffled round), the median of those is each run's ratio, and the tables give the "
+        "median over the runs with the lowest and highest run. A target counts as met only if "
+        "every run meets it.",
+        "",
+        "![Start-up, memory and event cost](results.png)",
+    ]
+
+
+def section_machine(r):
+    L = ["## Machine and versions", "", "| | |", "|---|---|"]
+    for key, label in (("cpu", "CPU"), ("memory", "Memory"), ("system", "System"),
+                       ("commit", "Pelmora commit")):
+        L.append(f"| {label} | {r.info[key]} |")
+    for key, value in r.info["versions"].items():
+        L.append(f"| {key} | {value} |")
+    L += ["", "Load on the machine (`/proc/loadavg`, 1-minute average) as each run started "
+          "and ended; the ratios are meant to hold up under it, the absolute times are not.", "",
+          "| Run | Started | Load at start | Load at end |", "|---|---|---:|---:|"]
+    for i, run in enumerate(r.runs, 1):
+        load = run.get("load", {})
+        L.append(f"| {i} | {run.get('started', '?')} | {load.get('start', '?')} | "
+                 f"{load.get('end', '?')} |")
+    return L
+
+
+def section_startup(r):
+    a = r.args
+    floor = r.names["qt_floor"]
+    L = ["## Start-up and memory", "",
+         f"Each program was launched {a['launches']} times per run after {a['warmups']} warm-up "
+         "rounds, in rounds in which each program starts once (order shuffled per round), on "
+         "a private Xvfb server (1280x800x24, no window manager) with one shared D-Bus "
+         "session bus and a scratch home directory. Time is from just before `fork()` to the "
+         "server's MapNotify for the program's first top-level window "
+         "(`bench/mapwait.cpp`, CLOCK_MONOTONIC, no polling). *Drawn* is the last drawing "
+         "inside that window (the server's DAMAGE reports) before the window stayed "
+         "unchanged for 150 ms: when the user sees the finished window. Memory is the "
+         f"process's peak resident set (VmHWM) {a['settle']} ms after the map, when the "
+         "window has been painted; PSS is its proportional share and *Private* what no "
+         "other process shares, both at the same moment. "
+         f"**{floor}** is the floor: `bench/QtFloor.cpp`, one window of Pelmora's size with one "
+         "label on the same Qt and platform plugin, nothing else. The figures pool every run's "
+         "launches; the ratio columns are to the floor, round by round.", "",
+         "| Program | Mapped, median (ms) | p25-p75 (ms) | min-max (ms) | Mapped / floor "
+         "(median, p25-p75) | Drawn, median (ms) | Drawn / floor | Peak RSS (MiB, median) | "
+         "Peak RSS / floor | Peak RSS at map (MiB) | PSS (MiB) | Private (MiB) | Window |",
+         "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|"]
+    still = []
+    for name, s in r.startup.items():
+        ratio = (f"{s['ratio_median']:.2f} ({s['ratio_p25']:.2f}-{s['ratio_p75']:.2f})"
+                 if "ratio_median" in s else "")
+        drawn = fmt_ms(s["drawn_median_ms"]) if s.get("drawn_median_ms") else "-"
+        if s.get("still_drawing"):
+            drawn += "*"
+            still.append(f"{name} ({s['still_drawing']} of {s['n']})")
+        drawn_ratio = f"{s['drawn_ratio_median']:.2f}" if s.get("drawn_ratio_median") else ""
+        mem_ratio = f"{s['mem_ratio_median']:.3f}" if s.get("mem_ratio_median") else ""
+        L.append(f"| {name} | {fmt_ms(s['median_ms'])} | {fmt_ms(s['p25_ms'])}-"
+                 f"{fmt_ms(s['p75_ms'])} | {fmt_ms(s['min_ms'])}-{fmt_ms(s['max_ms'])} | {ratio} "
+                 f"| {drawn} | {drawn_ratio} | {s['median_mib']:.1f} | {mem_ratio} | "
+                 f"{s['median_mib_at_map']:.1f} | {s['median_pss_mib']:.1f} | "
+                 f"{s['median_private_mib']:.1f} | {s['window']} |")
+    if still:
+        L += ["", "\\* Still drawing when the settle time ran out in some launches ("
+              + ", ".join(still) + "); there *drawn* is the last drawing seen."]
+    for note in ("baseline", "startup"):
+        if r.notes.get(note):
+            L += ["", r.notes[note]]
+    return L
+
+
+def section_ratios(r):
+    L = ["## Ratios over the runs", "",
+         "Each run's ratio is the median of its launch-by-launch ratios; below, the median over "
+         "the runs, the lowest and highest run in brackets, then every run.", "",
+         "| Ratio | Median over runs (lowest-highest; each run) | Target |",
+         "|---|---|---|"]
+    for ratio, figures in r.ratios:
+        target = f"≤ {ratio.limit:g}" if ratio.limit is not None else "reference"
+        L.append(f"| {ratio.label} | {fmt_spread(figures)} | {target} |")
+    return L
+
+
+def section_wine(r):
+    L = ["## Win32 build under Wine", ""]
+    if not r.wine:
+        return L + [f"Not measured: {r.notes.get('wine')}."]
+    a = r.args
+    sizes = ", ".join(f"`{n}` {size / 1024:.0f} KB" for n, size in r.exe_sizes.items())
+    L += [f"{sizes}. {a['launches']} launches each per run after {a['warmups']} warm-up "
+          "rounds, taking turns under one persistent wineserver on the same Xvfb server. "
+          f"**{r.names['win32_floor']}** is the floor: `bench/win32floor/Win32Floor.cpp`, one "
+          "window of Pelmora's size with one static label, built with the same MinGW-w64 "
+          "toolchain file and flags. Wine's `notepad` is a reference row.", "",
+          "| Program | Mapped, median (ms) | p25-p75 (ms) | min-max (ms) | Mapped / floor "
+          "(median) | Drawn, median (ms) | Drawn / floor | Peak RSS (MiB, median) | "
+          "Peak RSS / floor | Window |",
+          "|---|---:|---:|---:|---:|---:|---:|---:|---:|---|"]
+    for name, s in r.wine.items():
+        ratio = f"{s['ratio_median']:.2f}" if "ratio_median" in s else ""
+        drawn = fmt_ms(s["drawn_median_ms"]) if s.get("drawn_median_ms") else "-"
+        drawn_ratio = f"{s['drawn_ratio_median']:.2f}" if s.get("drawn_ratio_median") else ""
+        mem_ratio = f"{s['mem_ratio_median']:.3f}" if s.get("mem_ratio_median") else ""
+        L.append(f"| {name} | {fmt_ms(s['median_ms'])} | {fmt_ms(s['p25_ms'])}-"
+                 f"{fmt_ms(s['p75_ms'])} | {fmt_ms(s['min_ms'])}-{fmt_ms(s['max_ms'])} | "
+                 f"{ratio} | {drawn} | {drawn_ratio} | {s['median_mib']:.1f} | {mem_ratio} | "
+                 f"{s['window']} |")
+    return L
+
+
+def events_over_runs(runs):
+    """Each event's figures as the median over the runs, with their spread."""
+    rows = {}
+    for run in runs:
+        for e in run.get("events") or []:
+            rows.setdefault(e["event"], []).append(e)
+    out = []
+    for name, per_run in rows.items():
+        entry = {"event": name, "count": per_run[0]["count"]}
+        for key in per_run[0]:
+            if key.endswith("_us"):
+                entry[key] = spread([e[key] for e in per_run])
+        out.append(entry)
+    return out
+
+
+def section_events(r):
+    events = events_over_runs(r.runs)
+    L = ["## Event cost inside the process", ""]
+    if events:
+        L += [f"Release build on Qt's offscreen platform (`bench/EventCost.cpp`), "
+              f"{events[0]['count']:,} events of each kind per run, each a real mouse click "
+              "delivered through Qt to the real window and timed on its own with "
+              "`steady_clock`. *Handled*: the click has been delivered and the widgets hold the "
+              "new state. *Painted*: the repaint it caused has also run. Median over the runs, "
+              "lowest and highest run in brackets.", "",
+              "| Event | Handled median (µs) | Handled p99 (µs) | Painted median (µs) | "
+              "Painted p99 (µs) | Painted max (µs) |",
+              "|---|---:|---:|---:|---:|---:|"]
+
+        def cell(f):
+            return f"{f['median']:.1f} ({f['min']:.1f}-{f['max']:.1f})"
+
+        for e in events:
+            L.append(f"| {e['event']} | {cell(e['handled_median_us'])} | "
+                     f"{cell(e['handled_p99_us'])} | {cell(e['painted_median_us'])} | "
+                     f"{cell(e['painted_p99_us'])} | {cell(e['painted_max_us'])} |")
+    L += ["", "Core operations (Google Benchmark, `bench/CoreBench.cpp`, median of 5 "
+          "repetitions in each run; median and range over the runs):", "",
+          "| Operation | CPU time | Range over runs |", "|---|---:|---:|"]
+    cores = [run["core"] for run in r.runs if run.get("core")]
+    for name in (cores[0] if cores else {}):
+        values = [c[name]["median"] for c in cores if name in c]
+        unit = cores[0][name]["unit"]
+        L.append(f"| `{name}` | {statistics.median(values):.2f} {unit} | "
+                 f"{min(values):.2f}-{max(values):.2f} {unit} |")
+    return L
+
+
+def section_targets(r):
+    L = ["## Targets", "", "A target is met only if every run meets it.", "",
+         "| Target | Measured (median over runs; lowest-highest) | Met |", "|---|---|---|"]
+
+    def row(text, measured, per_run_ok):
+        held = sum(per_run_ok)
+        if per_run_ok and held == len(per_run_ok):
+            verdict = "yes"
+        elif held:
+            verdict = f"**no** (met in {held} of {len(per_run_ok)} runs)"
+        else:
+            verdict = "**no**"
+        L.append(f"| {text} | {measured} | {verdict} |")
+
+    for ratio, figures in r.ratios:
+        if ratio.limit is None:
+            continue
+        if figures is None:
+            L.append(f"| {ratio.label} ≤ {ratio.limit:g} | not measured | |")
+            continue
+        row(f"{ratio.label} ≤ {ratio.limit:g}", fmt_spread(figures),
+            [v <= ratio.limit for v in figures["runs"]])
+
+    pelmora = r.names["pelmora"]
+    peaks = [max(s["hwm_kb"] for s in run["startup"][pelmora]) / 1024 for run in r.runs
+             if pelmora in (run.get("startup") or {})]
+    if peaks:
+        row("Peak memory with the window shown ≤ 30 MiB (highest launch of each run)",
+            fmt_spread(spread(peaks), 1) + " MiB", [p <= 30 for p in peaks])
+    for e in events_over_runs(r.runs):
+        p99 = e["painted_p99_us"]
+        row(f"{e['event']}: ≤ 50 µs at the 99th percentile (painted)",
+            fmt_spread(p99, 1) + " µs", [v <= 50 for v in p99["runs"]])
+    exe = r.names["exe"]
+    if exe in r.exe_sizes:
+        size = r.exe_sizes[exe]
+        row(f"`{exe}` ≤ 300 KB", f"{size / 1024:.0f} KB", [size <= 300 * 1024])
+    return L
+
+
+def section_findings(_r):
+    findings = HERE / "findings.md"
+    return [findings.read_text().rstrip()] if findings.exists() else []
+
+
+SECTIONS = [section_header, section_machine, section_startup, section_ratios, section_wine,
+            section_events, section_targets, section_findings]
+
+
+def write_results(path, report, sections=SECTIONS):
+    lines = []
+    for section in sections:
+        part = section(report)
+        if part:
+            lines += part + [""]
+    Path(path).write_text("\n".join(lines))
