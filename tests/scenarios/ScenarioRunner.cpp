@@ -16,8 +16,9 @@ std::string quoted(const std::string& text) {
 
 std::string joined(const std::vector<std::string>& words) {
     std::string text;
+    // Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict for "literal" + string.
     for (const auto& word : words)
-        text += (text.empty() ? "" : " ") + quoted(word);
+        text.append(text.empty() ? "" : " ").append(quoted(word));
     return "[" + text + "]";
 }
 
@@ -219,7 +220,7 @@ std::string ScenarioRunner::ExpectLayout(ScenarioDriver& driver) {
     for (const forms::ControlSpec& spec : frmMain::Description().controls) {
         std::string name(spec.name);
         if (spec.index != forms::NoIndex)
-            name += "(" + std::to_string(spec.index) + ")";
+            name.append("(").append(std::to_string(spec.index)).append(")");
         const ControlPlace expected{forms::ToPixels(spec.left), forms::ToPixels(spec.top),
                                     forms::ToPixels(spec.width), forms::ToPixels(spec.height)};
         const ControlPlace found = driver.Place(name);
