@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Installing Debian packages, shared by ./dev and bench/run (sourced, not run).
 # Several installs may run at once on one machine: apt-get waits for the lock instead of failing.
 
