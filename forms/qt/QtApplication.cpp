@@ -1,5 +1,6 @@
 #include "../Application.h"
 
+#include "DisplayOpening.h"
 #include "PelmoraIdentity.h"
 
 #include <QApplication>
@@ -18,7 +19,10 @@ struct Application::Impl {
     }
 };
 
-Application::Application(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {}
+Application::Application(int& argc, char** argv) {
+    const DisplayOpening opening;
+    impl_ = std::make_unique<Impl>(argc, argv);
+}
 
 Application::~Application() = default;
 

@@ -16,8 +16,9 @@ std::string quoted(const std::string& text) {
 
 std::string joined(const std::vector<std::string>& words) {
     std::string text;
+    // Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict for "literal" + string.
     for (const auto& word : words)
-        text += (text.empty() ? "" : " ") + quoted(word);
+        text.append(text.empty() ? "" : " ").append(quoted(word));
     return "[" + text + "]";
 }
 
