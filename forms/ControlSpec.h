@@ -45,16 +45,6 @@ public:
     // accessible name, so a screen reader names the control as the window shows it.
     std::string_view labelFor{};
 
-private:
-    // Defined before the helpers below: Clang 14 evaluates a constexpr call only of a member
-    // function already defined at that point.
-    template <typename T, typename V> constexpr ControlSpec With(T ControlSpec::*field, V v) const {
-        ControlSpec copy = *this;
-        copy.*field = v;
-        return copy;
-    }
-
-public:
     // Start states and extras, so that a table of controls reads one row a control.
     constexpr ControlSpec Selected() const { return With(&ControlSpec::value, true); }
     constexpr ControlSpec Disabled() const { return With(&ControlSpec::enabled, false); }
