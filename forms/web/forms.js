@@ -177,10 +177,12 @@ Module.forms = (function () {
     s.fontWeight = bold ? 'bold' : 'normal';
     if (toolTip) outer.title = toolTip;
     if (description) {
-      const said = element('span', 'unseen');
+      // Kept out of the label, which names the control with its caption alone.
+      const said = element('span');
+      said.hidden = true;
       said.id = id + '-description';
       said.textContent = description;
-      outer.append(said);
+      panel.append(said);
       input.setAttribute('aria-describedby', said.id);
     }
     if (input) {

@@ -1,5 +1,5 @@
 // Checks of the site as a whole in headless Chromium, one a run:
-//   node site_test.mjs accessibility|keyboard|message-box|input-method|offline|own-origin
+//   node site_test.mjs accessibility|names|keyboard|message-box|input-method|offline|own-origin
 // PELMORA_SITE names the built site folder.
 import {createRequire} from 'node:module';
 import {start, watchPage} from './chromium.mjs';
@@ -54,6 +54,30 @@ const checks = {
     await page.click('#cmdEvaluate');
     await page.waitForSelector('dialog[open]');
     await audit('the "Value Out of Range" box');
+  },
+
+  // What a screen reader says of each control: its name is the caption alone, as on the
+  // desktop, and a bit's weight is its description only.
+  async names(session) {
+    const page = await openWindow(session);
+    const cdp = await page.context().newCDPSession(page);
+    const {root} = await cdp.send('DOM.getDocument');
+    const spoken = async (id) => {
+      const {nodeId} = await cdp.send('DOM.querySelector', {nodeId: root.nodeId, selector: `[id="${id}"]`});
+      const {nodes: [node]} = await cdp.send('Accessibility.getPartialAXTree', {nodeId, fetchRelatives: false});
+      return [node.role.value, node.name ? node.name.value : '',
+              node.description ? node.description.value : ''];
+    };
+    const wanted = [
+      ['optFunction(0)', 'radio', 'Calculate CV Value', ''],
+      ['optFunction(1)', 'radio', 'Determine CV Bits', ''],
+      ...Array.from({length: 8}, (_, i) => [`chkBit(${i})`, 'checkbox', `Bit ${i}`, `weight ${1 << i}`]),
+      ['txtCV_Value', 'textbox', 'CV Value:', ''],
+      ['cmdEvaluate', 'button', 'Evaluate', ''],
+      ['cmdClear', 'button', 'Clear', ''],
+      ['cmdExit', 'button', 'Exit', 'Exit the program'],
+    ];
+    for (const [id, ...said] of wanted) expect(`${id} is read as ${said.join(', ')}`, await spoken(id), said);
   },
 
   // From the start to Exit with the keyboard alone.
