@@ -4,22 +4,18 @@
 
 #include <emscripten.h>
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 
 // clang-format off
 EM_JS(void, forms_create_window, (const char* caption, int width, int height, double points), {
     Module.forms.createWindow(UTF8ToString(caption), width, height, points);
 });
-EM_JS(int, forms_create, (int kind, const char* name, int index, const char* caption, int left,
-                          int top, int width, int height, double points, int bold,
-                          const char* toolTip, const char* description, const char* labelFor,
-                          int value, int enabled, int locked, int maxLength, int centred), {
-    return Module.forms.create(kind, UTF8ToString(name), index, UTF8ToString(caption), left, top,
-                               width, height, points, !!bold, UTF8ToString(toolTip),
-                               UTF8ToString(description), UTF8ToString(labelFor), !!value,
-                               !!enabled, !!locked,
-                               maxLength, !!centred);
+EM_JS(int, forms_create, (const char* spec), {
+    return Module.forms.create(JSON.parse(UTF8ToString(spec)));
 });
 EM_JS(void, forms_place, (int handle, int container), { Module.forms.place(handle, container); });
 EM_JS(char*, forms_caption, (int handle), {
@@ -59,23 +55,98 @@ EM_JS(void, forms_beep, (), { Module.forms.beep(); });
 namespace forms::web::dom {
 
 namespace {
+
 // The table's texts are views; the page wants them terminated.
 std::string z(std::string_view text) {
     return std::string(text);
 }
+
+// A JSON string: quotes, backslashes and control characters escaped, UTF-8 as it is.
+std::string Quoted(std::string_view text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            std::array<char, 8> escape{};
+            std::snprintf(escape.data(), escape.size(), "\\u%04x", static_cast<unsigned>(c));
+            quoted += escape.data();
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + '"';
+}
+
+// The page knows the kinds by these names.
+std::string_view KindName(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::Label:
+        return "Label";
+    case ControlKind::Frame:
+        return "Frame";
+    case ControlKind::CommandButton:
+        return "CommandButton";
+    case ControlKind::CheckBox:
+        return "CheckBox";
+    case ControlKind::OptionButton:
+        return "OptionButton";
+    case ControlKind::TextBox:
+        return "TextBox";
+    }
+    return "";
+}
+
 } // namespace
 
 void CreateWindow(std::string_view caption, int width, int height, double points) {
     forms_create_window(z(caption).c_str(), width, height, points);
 }
 
-int Create(const ControlSpec& spec) {
-    return forms_create(static_cast<int>(spec.kind), z(spec.name).c_str(), spec.index,
-                        z(spec.caption).c_str(), ToPixels(spec.left), ToPixels(spec.top),
-                        ToPixels(spec.width), ToPixels(spec.height), spec.fontSize, spec.bold,
-                        z(spec.toolTip).c_str(), z(spec.description).c_str(),
-                        z(spec.labelFor).c_str(), spec.value, spec.enabled, spec.locked,
-                        spec.maxLength, spec.centred);
+int Create(const ControlSpec& spec, FlowPlace place) {
+    std::string json = "{";
+    const auto field = [&json](std::string_view name) {
+        if (json.size() > 1)
+            json += ',';
+        json += Quoted(name) + ':';
+    };
+    const auto text = [&](std::string_view name, std::string_view value) {
+        field(name);
+        json += Quoted(value);
+    };
+    const auto number = [&](std::string_view name, double value) {
+        field(name);
+        std::ostringstream out;
+        out << value;
+        json += out.str();
+    };
+    const auto flag = [&](std::string_view name, bool value) {
+        field(name);
+        json += value ? "true" : "false";
+    };
+    text("kind", KindName(spec.kind));
+    text("name", spec.name);
+    number("index", spec.index);
+    text("caption", spec.caption);
+    number("left", ToPixels(spec.left));
+    number("top", ToPixels(spec.top));
+    number("width", ToPixels(spec.width));
+    number("height", ToPixels(spec.height));
+    number("row", place.row);
+    number("column", place.column);
+    number("points", spec.fontSize);
+    flag("bold", spec.bold);
+    text("toolTip", spec.toolTip);
+    text("description", spec.description);
+    text("labelFor", spec.labelFor);
+    flag("value", spec.value);
+    flag("enabled", spec.enabled);
+    flag("locked", spec.locked);
+    number("maxLength", spec.maxLength);
+    flag("centred", spec.centred);
+    json += '}';
+    return forms_create(json.c_str());
 }
 
 void Place(int handle, int container) {

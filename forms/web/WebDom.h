@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../ControlSpec.h"
+#include "../FlowPlace.h"
 #include "../Message.h"
 
 #include <string>
@@ -10,8 +11,8 @@
 namespace forms::web::dom {
 
 void CreateWindow(std::string_view caption, int width, int height, double points);
-// Returns the control's handle.
-int Create(const ControlSpec& spec);
+// Returns the control's handle. place is where it stands when the window flows in rows.
+int Create(const ControlSpec& spec, FlowPlace place);
 // Into the frame with the handle container, or the window for -1; in tab order.
 void Place(int handle, int container);
 

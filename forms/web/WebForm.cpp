@@ -1,6 +1,7 @@
 #include "WebForm.h"
 
 #include "../Event.h"
+#include "../FlowPlace.h"
 #include "WebDom.h"
 
 #include <emscripten.h>
@@ -21,10 +22,11 @@ WebForm*& current() {
 WebForm::WebForm(const FormSpec& spec) : Form(spec), caption_(spec.caption) {
     dom::CreateWindow(spec.caption, ToPixels(spec.clientWidth), ToPixels(spec.clientHeight),
                       spec.fontSize);
+    const auto places = FlowPlaces(spec);
     for (ControlId id = 0; id < spec.controls.size(); ++id)
-        controls_.push_back(
-            std::make_unique<WebControl>(id, spec.controls[id], dom::Create(spec.controls[id]),
-                                         [this](const WebControl& c) { ValueChanged(c); }));
+        controls_.push_back(std::make_unique<WebControl>(
+            id, spec.controls[id], dom::Create(spec.controls[id], places[id]),
+            [this](const WebControl& c) { ValueChanged(c); }));
 
     // The document's order is the focus order: each control goes into its container in the
     // order of the tab indexes, frames before what they hold.

@@ -5,8 +5,6 @@
 Module.forms = (function () {
   'use strict';
 
-  // The kinds, in the order of forms::ControlKind.
-  const LABEL = 0, FRAME = 1, BUTTON = 2, CHECK = 3, OPTION = 4, TEXT = 5;
   // Events, as WebForm reads them.
   const CLICK = 0, CHANGE = 1, FOCUS = 2, KEY = 3;
 
@@ -121,83 +119,90 @@ Module.forms = (function () {
     });
   }
 
-  function create(kind, name, index, caption, left, top, width, height, points, bold, toolTip,
-                  description, labelFor, value, enabled, locked, maxLength, centred) {
+  // A control from its row of the window's table (WebDom.cpp names the fields): placed at its
+  // described geometry, and with its row and column for when the window flows instead.
+  function create(spec) {
     const handle = controls.length;
-    const id = index >= 0 ? name + '(' + index + ')' : name;
+    const kind = spec.kind;
+    const id = spec.index >= 0 ? spec.name + '(' + spec.index + ')' : spec.name;
     let outer, input = null, text = null;
     switch (kind) {
-    case LABEL:
+    case 'Label':
       // A label that stands for a control names it; any other is plain text.
-      outer = element(labelFor ? 'label' : 'span', 'label');
-      if (labelFor) outer.htmlFor = labelFor;
+      outer = element(spec.labelFor ? 'label' : 'span', 'label');
+      if (spec.labelFor) outer.htmlFor = spec.labelFor;
       text = outer;
       break;
-    case FRAME:
+    case 'Frame':
       outer = element('fieldset', 'frame');
       text = element('legend');
       outer.append(text);
       break;
-    case BUTTON:
+    case 'CommandButton':
       outer = input = element('button', 'button');
       input.type = 'button';
       text = input;
       break;
-    case CHECK:
-    case OPTION:
+    case 'CheckBox':
+    case 'OptionButton':
       outer = element('label', 'choice');
       input = element('input');
-      input.type = kind === CHECK ? 'checkbox' : 'radio';
-      if (kind === OPTION) input.name = name;
-      input.checked = value;
+      input.type = kind === 'CheckBox' ? 'checkbox' : 'radio';
+      if (kind === 'OptionButton') input.name = spec.name;
+      input.checked = spec.value;
       text = element('span');
       outer.append(input, text);
       break;
-    case TEXT:
+    case 'TextBox':
       outer = input = element('input', 'text');
       input.type = 'text';
       input.autocomplete = 'off';
       input.spellcheck = false;
       input.inputMode = 'numeric';
-      if (maxLength > 0) input.maxLength = maxLength;
-      if (centred) input.classList.add('centred');
-      input.readOnly = locked;
+      if (spec.maxLength > 0) input.maxLength = spec.maxLength;
+      if (spec.centred) input.classList.add('centred');
+      input.readOnly = spec.locked;
       break;
+    default:
+      throw new Error('no control of kind ' + kind);
     }
     (input || outer).id = id;
     (input || outer).dataset.control = id;
-    if (text) text.textContent = caption;
-    else input.value = caption;
+    if (text) text.textContent = spec.caption;
+    else input.value = spec.caption;
     const s = outer.style;
-    s.left = px(left);
-    s.top = px(top);
-    s.width = px(width);
-    s.height = px(height);
-    s.fontSize = points + 'pt';
-    s.fontWeight = bold ? 'bold' : 'normal';
-    if (toolTip) outer.title = toolTip;
-    if (description) {
+    s.setProperty('--left', px(spec.left));
+    s.setProperty('--top', px(spec.top));
+    s.setProperty('--width', px(spec.width));
+    s.setProperty('--height', px(spec.height));
+    // Rows keep their order, controls within a row too; a break ends each row but the last.
+    s.order = spec.row * 1000 + spec.column * 2 + 1;
+    s.fontSize = spec.points + 'pt';
+    s.fontWeight = spec.bold ? 'bold' : 'normal';
+    if (spec.toolTip) outer.title = spec.toolTip;
+    if (spec.description) {
       // Kept out of the label, which names the control with its caption alone.
       const said = element('span');
       said.hidden = true;
       said.id = id + '-description';
-      said.textContent = description;
+      said.textContent = spec.description;
       panel.append(said);
       input.setAttribute('aria-describedby', said.id);
     }
     if (input) {
-      input.disabled = !enabled;
+      input.disabled = !spec.enabled;
       input.addEventListener('focus', () => dispatch(handle, FOCUS, 0));
-      if (kind === BUTTON) input.addEventListener('click', () => dispatch(handle, CLICK, 0));
-      if (kind === CHECK || kind === OPTION)
+      if (kind === 'CommandButton') input.addEventListener('click', () => dispatch(handle, CLICK, 0));
+      if (input.type === 'checkbox' || input.type === 'radio')
         input.addEventListener('change', () => dispatch(handle, CHANGE, 0));
-      if (kind === TEXT) listenToTextBox(handle, input);
+      if (kind === 'TextBox') listenToTextBox(handle, input);
     }
-    controls.push({kind, outer, input, text});
+    controls.push({kind, outer, input, text, row: spec.row});
     return handle;
   }
 
-  // The window: a fixed panel centred in the page, its caption the page's title.
+  // The window: a fixed panel centred in the page, its caption the page's title. Where the
+  // page cannot hold it with a margin, or the pointer is a finger, its controls flow in rows.
   function createWindow(caption, width, height, points) {
     document.title = caption;
     panel = element('main', 'window');
@@ -207,11 +212,17 @@ Module.forms = (function () {
     title.id = 'window-title';
     title.textContent = caption;
     panel.append(title);
-    panel.style.width = px(width);
-    panel.style.height = px(height);
+    panel.style.setProperty('--width', px(width));
+    panel.style.setProperty('--height', px(height));
     panel.style.fontSize = points + 'pt';
     panel.addEventListener('keydown', wrapTab);
     document.body.replaceChildren(panel);
+    const margin = 2 * 8 + 2; // the page's margin on each side, and the window's border
+    const fits = matchMedia(`(pointer: fine) and (min-width: ${width + margin}px) and ` +
+                            `(min-height: ${height + margin}px)`);
+    const choose = () => document.documentElement.classList.toggle('flow', !fits.matches);
+    fits.addEventListener('change', choose);
+    choose();
   }
 
   // The controls Tab stops at, in order: enabled ones, and of each group of options the selected
@@ -251,7 +262,17 @@ Module.forms = (function () {
 
   // Puts a control in its container, in tab order: the document's order is the focus order.
   function place(handle, container) {
-    (container >= 0 ? controls[container].outer : panel).append(controls[handle].outer);
+    const into = container >= 0 ? controls[container].outer : panel;
+    into.append(controls[handle].outer);
+    // The break before the control's row, once for each row after the first.
+    const row = controls[handle].row;
+    if (row > 0 && !into.querySelector(`:scope > .break[data-row="${row}"]`)) {
+      const rowBreak = element('span', 'break');
+      rowBreak.dataset.row = row;
+      rowBreak.setAttribute('aria-hidden', 'true');
+      rowBreak.style.order = row * 1000;
+      into.append(rowBreak);
+    }
   }
 
   function caption(handle) {

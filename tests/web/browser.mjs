@@ -5,6 +5,11 @@ import {workerData} from 'node:worker_threads';
 import {start, watchPage} from './chromium.mjs';
 
 const {port, flag, site} = workerData;
+// PELMORA_DEVICE=phone: a phone's screen and touch, and taps instead of clicks.
+const phone = process.env.PELMORA_DEVICE === 'phone';
+const device = phone
+  ? {viewport: {width: 412, height: 915}, deviceScaleFactor: 2, isMobile: true, hasTouch: true}
+  : {viewport: {width: 900, height: 500}};
 let session = null; // the browser and server
 let page = null;    // the window of the current scenario
 let shown = false;
@@ -75,8 +80,7 @@ async function seen(control) {
 const verbs = {
   async open() {
     if (!session) session = await start(site);
-    const context = await session.browser.newContext({viewport: {width: 900, height: 500},
-                                                      serviceWorkers: 'block'});
+    const context = await session.browser.newContext({...device, serviceWorkers: 'block'});
     await context.grantPermissions(['clipboard-read', 'clipboard-write'], {origin: session.url});
     await context.addInitScript(watchPage);
     page = await context.newPage();
@@ -100,7 +104,7 @@ const verbs = {
   async click(control) {
     const enabled = await page.$eval(selector(control), (e) => !e.disabled &&
                                      !e.classList.contains('disabled'));
-    if (enabled) await page.click(selector(control));
+    if (enabled) await (phone ? page.tap(selector(control)) : page.click(selector(control)));
     await answerMessages();
     return '';
   },
@@ -184,6 +188,10 @@ const verbs = {
               Math.round(r.top + r.height / 2 - innerHeight / 2),
               icon.naturalWidth, icon.naturalHeight].join('\n');
     });
+  },
+  // Whether the window shows the described geometry, or flows in rows to fit the screen.
+  async fixed() {
+    return page.evaluate(() => document.documentElement.classList.contains('flow') ? '0' : '1');
   },
   async shown() {
     if (!shown || page.isClosed()) return '0';
