@@ -1,5 +1,5 @@
 // Checks of the site as a whole in headless Chromium, one a run:
-//   node site_test.mjs accessibility|names|keyboard|message-box|input-method|offline|own-origin
+//   node site_test.mjs accessibility|reflow|fixed-layout|names|keyboard|message-box|input-method|offline|own-origin
 // PELMORA_SITE names the built site folder.
 import {createRequire} from 'node:module';
 import {start, watchPage} from './chromium.mjs';
@@ -32,6 +32,101 @@ const dialogTitle = (page) => page.evaluate(() => {
   return box ? box.querySelector('.title').textContent : null;
 });
 
+// Phones and tablets (portrait and landscape) by Chromium's device emulation, and a desktop
+// browser's 1280 x 800 window zoomed to 200 % and 400 %.
+const phone = (width, height) => ({viewport: {width, height}, deviceScaleFactor: 2, isMobile: true,
+                                   hasTouch: true});
+const screens = [
+  ['320 x 640', phone(320, 640)], ['360 x 780', phone(360, 780)], ['390 x 844', phone(390, 844)],
+  ['412 x 915', phone(412, 915)], ['768 x 1024', phone(768, 1024)],
+  ['740 x 360 landscape', phone(740, 360)], ['915 x 412 landscape', phone(915, 412)],
+  ['desktop at 200 %', {viewport: {width: 640, height: 400}, deviceScaleFactor: 2}],
+  ['desktop at 400 %', {viewport: {width: 320, height: 200}, deviceScaleFactor: 4}],
+];
+
+async function axeViolations(page) {
+  return page.evaluate(async () =>
+    (await axe.run(document)).violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`));
+}
+
+// What is wrong with the window's layout, read from the page's own boxes (runs in the page).
+function layoutFaults([touch, flows]) {
+  const faults = [];
+  const screenWidth = window.innerWidth;
+  const page = document.documentElement;
+  if (page.scrollWidth > screenWidth) faults.push(`the page is ${page.scrollWidth} px wide on a ${screenWidth} px screen`);
+  // A phone widens the layout viewport to a page wider than the screen, and zooms out.
+  if (screenWidth > screen.width) faults.push(`the page widens the screen to ${screenWidth} px`);
+  const boxes = [];
+  for (const e of document.querySelectorAll('.window [data-control]')) {
+    const outer = e.closest('.choice') || e;
+    const r = outer.getBoundingClientRect();
+    const box = {name: e.dataset.control, outer, left: r.left + scrollX, top: r.top + scrollY,
+                 right: r.right + scrollX, bottom: r.bottom + scrollY, frame: outer.matches('.frame')};
+    boxes.push(box);
+    if (box.left < 0 || box.right > screenWidth + 0.5 || box.top < 0 || box.bottom > page.scrollHeight + 0.5)
+      faults.push(`${box.name} is not wholly on the screen`);
+    // Text cut off: the box's content overflows it.
+    for (const t of [outer, ...outer.querySelectorAll('legend, span:not([hidden])')])
+      if (t.scrollWidth > t.clientWidth + 1 || t.scrollHeight > t.clientHeight + 1)
+        faults.push(`${box.name}: text cut off`);
+    const target = !outer.matches('.label, .frame');
+    if (touch && target && (r.width < 44 || r.height < 44))
+      faults.push(`${box.name}: a target of ${Math.round(r.width)} x ${Math.round(r.height)} px`);
+  }
+  const overlap = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 &&
+                            a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+  for (let i = 0; i < boxes.length; ++i)
+    for (let j = i + 1; j < boxes.length; ++j) {
+      const [a, b] = [boxes[i], boxes[j]];
+      const nested = a.outer.contains(b.outer) || b.outer.contains(a.outer);
+      // The described geometry has "CV Value:" reach a pixel into the value box.
+      if (flows && !nested && overlap(a, b)) faults.push(`${a.name} and ${b.name} overlap`);
+    }
+  // A frame holds its controls below its caption.
+  for (const frame of boxes.filter((b) => b.frame)) {
+    const caption = frame.outer.querySelector('legend').getBoundingClientRect();
+    for (const b of boxes.filter((c) => !c.frame && frame.outer.contains(c.outer)))
+      if (b.top < caption.bottom + scrollY - 0.5 || b.left < frame.left || b.right > frame.right ||
+          b.bottom > frame.bottom)
+        faults.push(`${b.name} is not inside ${frame.name} under its caption`);
+  }
+  return faults;
+}
+
+// The bit boxes as a reader of the screen meets them: row by row, left to right.
+function bitOrder() {
+  return Array.from(document.querySelectorAll('.window input[id^="chkBit("]'), (e) => {
+    const r = e.closest('.choice').getBoundingClientRect();
+    return {bit: Number(/\d/.exec(e.id)[0]), top: Math.round(r.top), left: r.left};
+  }).sort((a, b) => a.top - b.top || a.left - b.left).map((b) => b.bit);
+}
+
+// Each control's font size in CSS px and its weight.
+function fontsOf(page) {
+  return page.evaluate(() => Object.fromEntries(Array.from(
+    document.querySelectorAll('.window [data-control]'), (e) => {
+      const s = getComputedStyle(e.closest('.choice') || e);
+      return [e.dataset.control, `${s.fontSize} ${s.fontWeight}`];
+    })));
+}
+
+// A message box lies wholly on the screen, its text whole, OK a finger's size on touch.
+function messageBoxFaults(touch) {
+  const faults = [];
+  const box = document.querySelector('dialog[open]');
+  const r = box.getBoundingClientRect();
+  if (r.left < 0 || r.top < 0 || r.right > innerWidth || r.bottom > innerHeight)
+    faults.push(`the box (${Math.round(r.width)} x ${Math.round(r.height)}) is not wholly on the screen`);
+  for (const t of box.querySelectorAll('.title, p, .button'))
+    if (t.scrollWidth > t.clientWidth + 1 || t.scrollHeight > t.clientHeight + 1)
+      faults.push(`text cut off: ${t.textContent}`);
+  const ok = box.querySelector('.button').getBoundingClientRect();
+  if (touch && (ok.height < 44 || ok.width < 44)) faults.push(`OK is ${Math.round(ok.width)} x ${Math.round(ok.height)} px`);
+  if (document.activeElement !== box.querySelector('.button')) faults.push('OK has no focus');
+  return faults;
+}
+
 const checks = {
   // axe-core finds no violation in either mode, nor in either message box.
   async accessibility(session) {
@@ -54,6 +149,46 @@ const checks = {
     await page.click('#cmdEvaluate');
     await page.waitForSelector('dialog[open]');
     await audit('the "Value Out of Range" box');
+  },
+
+  // Every screen from a small phone up, and a desktop browser zoomed to 200 % and 400 %: the
+  // page never scrolls sideways, every control lies wholly on it and apart from the others, no
+  // text is cut off, the frame holds its controls under its caption, the bits keep their
+  // order, fonts keep their size, and on touch every target is at least 44 px square. In both
+  // modes and with a message box up; axe-core finds nothing at any size.
+  async reflow(session) {
+    const desktop = await fontsOf(await openWindow(session));
+    for (const [what, device] of screens) {
+      const page = await openWindow(session, {...device, bypassCSP: true});
+      await page.addScriptTag({path: require.resolve('axe-core/axe.min.js')});
+      const touch = !!device.hasTouch;
+      const press = (selector) => touch ? page.tap(selector) : page.click(selector);
+      for (const mode of ['Calculate mode', 'Determine mode']) {
+        if (mode === 'Determine mode') await press('[id="optFunction(1)"]');
+        const at = `${what}, ${mode}`;
+        expect(`${at}: the window flows`, await page.evaluate(() =>
+          document.documentElement.classList.contains('flow')), true);
+        expect(`${at}: faults in the layout`, await page.evaluate(layoutFaults, [touch, true]), []);
+        expect(`${at}: bit boxes in order`, await page.evaluate(bitOrder), [7, 6, 5, 4, 3, 2, 1, 0]);
+        expect(`${at}: fonts as described`, await fontsOf(page), desktop);
+        expect(`${at}: accessibility violations`, await axeViolations(page), []);
+      }
+      await press('#cmdEvaluate');
+      await page.waitForSelector('dialog[open]');
+      expect(`${what}: faults in the message box`, await page.evaluate(messageBoxFaults, touch), []);
+      expect(`${what}: accessibility violations with the message box`, await axeViolations(page), []);
+      await press('dialog .button');
+      await page.waitForFunction(() => document.activeElement.id === 'txtCV_Value');
+      await page.context().close();
+    }
+  },
+
+  // A mouse on a screen that holds the window keeps the described geometry.
+  async 'fixed-layout'(session) {
+    const page = await openWindow(session);
+    expect('a desktop with room shows the window as described', await page.evaluate(() =>
+      document.documentElement.classList.contains('flow')), false);
+    expect('no fault in the layout', await page.evaluate(layoutFaults, [false, false]), []);
   },
 
   // What a screen reader says of each control: its name is the caption alone, as on the
