@@ -145,6 +145,7 @@ int Create(const ControlSpec& spec, FlowPlace place) {
     flag("locked", spec.locked);
     number("maxLength", spec.maxLength);
     flag("centred", spec.centred);
+    flag("numericKeypad", spec.numericKeypad);
     json += '}';
     return forms_create(json.c_str());
 }

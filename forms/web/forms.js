@@ -98,14 +98,18 @@ Module.forms = (function () {
     });
     // Text that comes without a key of its own (an input method's commit, characters no key
     // makes) passes the same rule character by character. Paste is not filtered.
+    // Soft keyboards send key code 229 and deliver their text here; dictation and autocorrect
+    // replace text here too.
     input.addEventListener('beforeinput', (e) => {
-      if (e.inputType !== 'insertText' || e.isComposing) return;
+      const replacing = e.inputType === 'insertReplacementText';
+      if ((e.inputType !== 'insertText' && !replacing) || e.isComposing) return;
       if (typedByKey) {
         typedByKey = false;
         return;
       }
-      const kept = filtered(handle, e.data || '');
-      if (kept === e.data) return;
+      const text = e.data ?? (e.dataTransfer ? e.dataTransfer.getData('text/plain') : '');
+      const kept = filtered(handle, text);
+      if (kept === text) return;
       e.preventDefault();
       insertAtCaret(input, kept);
     });
@@ -158,7 +162,7 @@ Module.forms = (function () {
       input.type = 'text';
       input.autocomplete = 'off';
       input.spellcheck = false;
-      input.inputMode = 'numeric';
+      if (spec.numericKeypad) input.inputMode = 'numeric';
       if (spec.maxLength > 0) input.maxLength = spec.maxLength;
       if (spec.centred) input.classList.add('centred');
       input.readOnly = spec.locked;

@@ -1,5 +1,6 @@
 // Checks of the site as a whole in headless Chromium, one a run:
-//   node site_test.mjs accessibility|reflow|fixed-layout|names|keyboard|message-box|input-method|offline|own-origin
+//   node site_test.mjs accessibility|reflow|fixed-layout|names|keyboard|message-box|input-method|
+//                      soft-keyboard|offline|own-origin
 // PELMORA_SITE names the built site folder.
 import {createRequire} from 'node:module';
 import {start, watchPage} from './chromium.mjs';
@@ -290,6 +291,56 @@ const checks = {
     await page.keyboard.insertText('2\u00bd');
     expect('inserted "2\u00bd" leaves "12"', await page.inputValue('#txtCV_Value'), '12');
     expect('one beep for each refused character', await page.evaluate(() => window.__pelmora.beeps), 2);
+  },
+
+  // A phone's soft keyboard: the value box asks for the number pad, and text inserted without
+  // key events (key code 229, then the text), composed or typed, passes the key rule.
+  async 'soft-keyboard'(session) {
+    const context = await session.browser.newContext(phone(412, 915));
+    await context.addInitScript(watchPage);
+    const page = await context.newPage();
+    page.on('pageerror', (error) => faults.push('page error: ' + error.message));
+    await page.goto(session.url);
+    await page.waitForSelector('.window');
+    await page.tap('[id="optFunction(1)"]');
+    await page.tap('#txtCV_Value');
+    expect('the value box asks for the number pad',
+           await page.$eval('#txtCV_Value', (e) => e.inputMode), 'numeric');
+    const cdp = await context.newCDPSession(page);
+    const value = () => page.inputValue('#txtCV_Value');
+    const beeps = () => page.evaluate(() => window.__pelmora.beeps);
+    // As an Android keyboard sends it: a key with code 229 and no key of its own, then text.
+    const softKey = async (text) => {
+      await cdp.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', key: 'Unidentified',
+                                                 windowsVirtualKeyCode: 229, nativeVirtualKeyCode: 229});
+      await cdp.send('Input.insertText', {text});
+      await cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', key: 'Unidentified',
+                                                 windowsVirtualKeyCode: 229, nativeVirtualKeyCode: 229});
+    };
+    const cases = [
+      // what goes in, how, then the value box and the beeps so far
+      ['1', softKey, '1', 0],
+      ['x', softKey, '1', 1],
+      ['2a', softKey, '12', 2],
+      ['3', softKey, '123', 2],
+      ['4', softKey, '123', 2], // the 3-character limit holds
+    ];
+    for (const [text, send, after, beeped] of cases) {
+      await send(text);
+      expect(`soft key "${text}" leaves "${after}", ${beeped} beeps`, [await value(), await beeps()],
+             [after, beeped]);
+    }
+    await page.fill('#txtCV_Value', '');
+    // Composed text (a keyboard's suggestion, dictation) is checked when it is committed.
+    await cdp.send('Input.imeSetComposition', {text: '9 ', selectionStart: 2, selectionEnd: 2});
+    await cdp.send('Input.insertText', {text: '9 '});
+    await page.waitForFunction(() => window.__pelmora.beeps > 2);
+    expect('composed "9 " leaves "9" with a beep', [await value(), await beeps()], ['9', 3]);
+    await page.keyboard.insertText('99');
+    expect('inserted "99" leaves "999"', [await value(), await beeps()], ['999', 3]);
+    await page.tap('#cmdEvaluate');
+    await page.waitForSelector('dialog[open]');
+    expect('999 is out of range', await dialogTitle(page), 'Value Out of Range');
   },
 
   // After the first visit the service worker serves the whole site without a network, and the
