@@ -335,7 +335,7 @@ Module.forms = (function () {
     if (input) input.focus();
   }
 
-  // Exit: the page cannot close itself, so the window goes and one line says so.
+  // Exit: the window goes and one line says so.
   function close(caption) {
     unloaded = true;
     const ended = element('main', 'ended');
@@ -346,6 +346,9 @@ Module.forms = (function () {
     line.append(caption + ' has ended. ', again);
     ended.append(line);
     document.body.replaceChildren(ended);
+    // An installed app's window closes, as on the desktop; a browser's tab stays (a page
+    // cannot close a tab it did not open), with the line.
+    if (matchMedia('(display-mode: standalone), (display-mode: minimal-ui)').matches) window.close();
   }
 
   function icon(kind) {

@@ -1,6 +1,6 @@
 // Checks of the site as a whole in headless Chromium, one a run:
 //   node site_test.mjs accessibility|reflow|fixed-layout|names|keyboard|message-box|input-method|
-//                      soft-keyboard|offline|own-origin
+//                      soft-keyboard|offline|installed-exit|own-origin
 // PELMORA_SITE names the built site folder.
 import {createRequire} from 'node:module';
 import {start, watchPage} from './chromium.mjs';
@@ -346,30 +346,71 @@ const checks = {
   // After the first visit the service worker serves the whole site without a network, and the
   // manifest and worker make it an app Chromium can install.
   async offline(session) {
-    const page = await openWindow(session);
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null ||
-                                     caches.has !== undefined);
-    await page.reload();
-    await page.waitForSelector('.window');
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.waitForFunction(async () => (await (await caches.open((await caches.keys())[0])).keys()).length >= 10);
-    const context = page.context();
-    const cdp = await context.newCDPSession(page);
-    const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
-    // The test's browser context is a private one, which is never offered an install.
-    expect('Chromium can install it as an app',
-           installabilityErrors.map((e) => e.errorId).filter((id) => id !== 'in-incognito'), []);
-    await context.setOffline(true);
-    await page.reload();
-    await page.waitForSelector('.window');
-    await page.click('[id="chkBit(7)"]');
-    expect('offline, the window works', await page.inputValue('#txtCV_Value'), '128');
-    const fresh = await context.newPage();
-    await fresh.goto(session.url);
-    await fresh.waitForSelector('.window');
-    expect('offline, a new tab opens it too', await fresh.title(), 'Pelmora');
+    for (const [what, device] of [['desktop', {}], ['phone', phone(412, 915)]]) {
+      const page = await openWindow(session, device);
+      const press = (selector) => device.hasTouch ? page.tap(selector) : page.click(selector);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.reload();
+      await page.waitForSelector('.window');
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const files = await page.evaluate(async () => (await (await fetch('manifest.webmanifest')).json()));
+      await page.waitForFunction(async () => (await (await caches.open((await caches.keys())[0])).keys()).length >= 11);
+      const context = page.context();
+      const cdp = await context.newCDPSession(page);
+      const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+      // The test's browser context is a private one, which is never offered an install.
+      expect(`${what}: Chromium can install it as an app`,
+             installabilityErrors.map((e) => e.errorId).filter((id) => id !== 'in-incognito'), []);
+      expect(`${what}: installed, it opens in a window of its own`, files.display, 'standalone');
+      const maskable = files.icons.find((icon) => icon.purpose === 'maskable');
+      expect(`${what}: a maskable icon`, maskable && maskable.sizes, '512x512');
+      // A maskable icon fills its square: its corners are opaque.
+      expect(`${what}: the maskable icon fills its square`, await page.evaluate(async (src) => {
+        const image = await createImageBitmap(await (await fetch(src)).blob());
+        const canvas = new OffscreenCanvas(image.width, image.height);
+        const g = canvas.getContext('2d');
+        g.drawImage(image, 0, 0);
+        const corners = [[0, 0], [image.width - 1, 0], [0, image.height - 1], [image.width - 1, image.height - 1]];
+        return [image.width, image.height, corners.every(([x, y]) => g.getImageData(x, y, 1, 1).data[3] === 255)];
+      }, maskable.src), [512, 512, true]);
+      await context.setOffline(true);
+      await page.reload();
+      await page.waitForSelector('.window');
+      await press('[id="chkBit(7)"]');
+      expect(`${what}: offline, the window works`, await page.inputValue('#txtCV_Value'), '128');
+      const fresh = await context.newPage();
+      await fresh.goto(session.url);
+      await fresh.waitForSelector('.window');
+      expect(`${what}: offline, a new tab opens it too`, await fresh.title(), 'Pelmora');
+      await context.close();
+    }
   },
+
+  // Installed, the app's window closes on Exit, as an installed app's does; where the browser
+  // keeps it open, the closing line stands in it.
+  async 'installed-exit'(session) {
+    // Headless Chromium installs nothing and emulates no display mode: the page is told it
+    // stands in an installed app's window by its own matchMedia.
+    const context = await session.browser.newContext();
+    await context.addInitScript(() => {
+      const real = window.matchMedia;
+      window.matchMedia = (query) => /display-mode: standalone/.test(query)
+        ? real.call(window, 'all') : real.call(window, query);
+    });
+    // An app's window is opened for it, as a window opened by a script is: one it may close.
+    const opener = await context.newPage();
+    const [page] = await Promise.all([context.waitForEvent('page'),
+                                      opener.evaluate((url) => { window.open(url); }, session.url)]);
+    await page.waitForSelector('.window');
+    expect('the page sees itself installed', await page.evaluate(() =>
+      matchMedia('(display-mode: standalone)').matches), true);
+    const closed = page.waitForEvent('close');
+    await page.click('#cmdExit');
+    await closed;
+    expect('Exit closes the app\'s window', page.isClosed(), true);
+  },
+
+
 
   // Every request the page makes, its service worker's included, goes to its own origin, and
   // the Content-Security-Policy turns nothing away.
