@@ -4,20 +4,17 @@
 
 #include <emscripten.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <sstream>
 
 // clang-format off
-EM_JS(void, forms_create_window, (const char* caption, int width, int height, double points), {
-    Module.forms.createWindow(UTF8ToString(caption), width, height, points);
+EM_JS(void, forms_attach_window, (const char* name, const char* caption), {
+    Module.forms.attachWindow(UTF8ToString(name), UTF8ToString(caption));
 });
-EM_JS(int, forms_create, (const char* spec), {
-    return Module.forms.create(JSON.parse(UTF8ToString(spec)));
+EM_JS(int, forms_attach, (const char* kind, const char* name), {
+    return Module.forms.attach(UTF8ToString(kind), UTF8ToString(name));
 });
-EM_JS(void, forms_place, (int handle, int container), { Module.forms.place(handle, container); });
+EM_JS(void, forms_ready, (int first), { Module.forms.ready(first); });
 EM_JS(char*, forms_caption, (int handle), {
     const text = Module.forms.caption(handle);
     const size = lengthBytesUTF8(text) + 1;
@@ -61,24 +58,6 @@ std::string z(std::string_view text) {
     return std::string(text);
 }
 
-// A JSON string: quotes, backslashes and control characters escaped, UTF-8 as it is.
-std::string Quoted(std::string_view text) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            std::array<char, 8> escape{};
-            std::snprintf(escape.data(), escape.size(), "\\u%04x", static_cast<unsigned>(c));
-            quoted += escape.data();
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + '"';
-}
-
 // The page knows the kinds by these names.
 std::string_view KindName(ControlKind kind) {
     switch (kind) {
@@ -100,58 +79,16 @@ std::string_view KindName(ControlKind kind) {
 
 } // namespace
 
-void CreateWindow(std::string_view caption, int width, int height, double points) {
-    forms_create_window(z(caption).c_str(), width, height, points);
+void AttachWindow(std::string_view name, std::string_view caption) {
+    forms_attach_window(z(name).c_str(), z(caption).c_str());
 }
 
-int Create(const ControlSpec& spec, FlowPlace place) {
-    std::string json = "{";
-    const auto field = [&json](std::string_view name) {
-        if (json.size() > 1)
-            json += ',';
-        json += Quoted(name) + ':';
-    };
-    const auto text = [&](std::string_view name, std::string_view value) {
-        field(name);
-        json += Quoted(value);
-    };
-    const auto number = [&](std::string_view name, double value) {
-        field(name);
-        std::ostringstream out;
-        out << value;
-        json += out.str();
-    };
-    const auto flag = [&](std::string_view name, bool value) {
-        field(name);
-        json += value ? "true" : "false";
-    };
-    text("kind", KindName(spec.kind));
-    text("name", spec.name);
-    number("index", spec.index);
-    text("caption", spec.caption);
-    number("left", ToPixels(spec.left));
-    number("top", ToPixels(spec.top));
-    number("width", ToPixels(spec.width));
-    number("height", ToPixels(spec.height));
-    number("row", place.row);
-    number("column", place.column);
-    number("points", spec.fontSize);
-    flag("bold", spec.bold);
-    text("toolTip", spec.toolTip);
-    text("description", spec.description);
-    text("labelFor", spec.labelFor);
-    flag("value", spec.value);
-    flag("enabled", spec.enabled);
-    flag("locked", spec.locked);
-    number("maxLength", spec.maxLength);
-    flag("centred", spec.centred);
-    flag("numericKeypad", spec.numericKeypad);
-    json += '}';
-    return forms_create(json.c_str());
+int Attach(const ControlSpec& spec) {
+    return forms_attach(z(KindName(spec.kind)).c_str(), DisplayName(spec).c_str());
 }
 
-void Place(int handle, int container) {
-    forms_place(handle, container);
+void Ready(int first) {
+    forms_ready(first);
 }
 
 std::string Caption(int handle) {

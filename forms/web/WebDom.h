@@ -1,7 +1,6 @@
 #pragma once
 
 #include "../ControlSpec.h"
-#include "../FlowPlace.h"
 #include "../Message.h"
 
 #include <string>
@@ -10,11 +9,13 @@
 // The page's side of the forms runtime (forms.js), one call each.
 namespace forms::web::dom {
 
-void CreateWindow(std::string_view caption, int width, int height, double points);
-// Returns the control's handle. place is where it stands when the window flows in rows.
-int Create(const ControlSpec& spec, FlowPlace place);
-// Into the frame with the handle container, or the window for -1; in tab order.
-void Place(int handle, int container);
+// The window the page holds (written at build time from the same table), and its controls.
+void AttachWindow(std::string_view name, std::string_view caption);
+// Returns the control's handle.
+int Attach(const ControlSpec& spec);
+// The program runs: the page hands it what the user did meanwhile. first is the handle of the
+// control the focus starts on, or -1.
+void Ready(int first);
 
 std::string Caption(int handle);
 void SetCaption(int handle, std::string_view caption);

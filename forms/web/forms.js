@@ -1,5 +1,6 @@
-// The forms runtime's side in the page: builds the window from native HTML controls and hands
-// their events to the program. Loaded ahead of the compiled module (--pre-js), so it shares its
+// The forms runtime's side in the page: attaches to the window's native HTML controls, which the
+// page already holds (written at build time from the window's table), and hands their events to
+// the program. Loaded ahead of the compiled module (--pre-js), so it shares its
 // scope: UTF8ToString, the exports and the Asyncify state.
 
 Module.forms = (function () {
@@ -8,15 +9,14 @@ Module.forms = (function () {
   // Events, as WebForm reads them.
   const CLICK = 0, CHANGE = 1, FOCUS = 2, KEY = 3;
 
-  const controls = []; // by handle: {kind, element (outer), input (focusable), name}
+  const controls = []; // by handle: {kind, outer, input (focusable), text (shows the caption)}
   let panel = null;
   let unloaded = false;
   // A handler waiting for a message box holds the program: later events wait their turn.
   let suspended = false;
   const waiting = [];
+  const resumed = []; // called once the program no longer waits
   let audio = null;
-
-  function px(n) { return n + 'px'; }
 
   // One event into the program; returns the key code a KeyPress handler left.
   function dispatch(handle, event, code) {
@@ -33,6 +33,7 @@ Module.forms = (function () {
       Asyncify.whenDone().then(() => {
         suspended = false;
         while (!suspended && waiting.length) dispatch(...waiting.shift());
+        if (!suspended) resumed.splice(0).forEach((go) => go());
       });
       return code;
     }
@@ -123,110 +124,77 @@ Module.forms = (function () {
     });
   }
 
-  // A control from its row of the window's table (WebDom.cpp names the fields): placed at its
-  // described geometry, and with its row and column for when the window flows instead.
-  function create(spec) {
+  // A control of the window, found in the page by its name, and its events handed on.
+  function attach(kind, id) {
     const handle = controls.length;
-    const kind = spec.kind;
-    const id = spec.index >= 0 ? spec.name + '(' + spec.index + ')' : spec.name;
-    let outer, input = null, text = null;
+    const outer = panel.querySelector(`[data-box="${id}"]`);
+    if (!outer) throw new Error('the page has no control ' + id);
+    let input = null, text = null;
     switch (kind) {
-    case 'Label':
-      // A label that stands for a control names it; any other is plain text.
-      outer = element(spec.labelFor ? 'label' : 'span', 'label');
-      if (spec.labelFor) outer.htmlFor = spec.labelFor;
-      text = outer;
-      break;
-    case 'Frame':
-      outer = element('fieldset', 'frame');
-      text = element('legend');
-      outer.append(text);
-      break;
-    case 'CommandButton':
-      outer = input = element('button', 'button');
-      input.type = 'button';
-      text = input;
-      break;
+    case 'Label': text = outer; break;
+    case 'Frame': text = outer.querySelector('legend'); break;
+    case 'CommandButton': input = text = outer; break;
     case 'CheckBox':
-    case 'OptionButton':
-      outer = element('label', 'choice');
-      input = element('input');
-      input.type = kind === 'CheckBox' ? 'checkbox' : 'radio';
-      if (kind === 'OptionButton') input.name = spec.name;
-      input.checked = spec.value;
-      text = element('span');
-      outer.append(input, text);
-      break;
-    case 'TextBox':
-      outer = input = element('input', 'text');
-      input.type = 'text';
-      input.autocomplete = 'off';
-      input.spellcheck = false;
-      if (spec.numericKeypad) input.inputMode = 'numeric';
-      if (spec.maxLength > 0) input.maxLength = spec.maxLength;
-      if (spec.centred) input.classList.add('centred');
-      input.readOnly = spec.locked;
-      break;
-    default:
-      throw new Error('no control of kind ' + kind);
-    }
-    (input || outer).id = id;
-    (input || outer).dataset.control = id;
-    if (text) text.textContent = spec.caption;
-    else input.value = spec.caption;
-    const s = outer.style;
-    s.setProperty('--left', px(spec.left));
-    s.setProperty('--top', px(spec.top));
-    s.setProperty('--width', px(spec.width));
-    s.setProperty('--height', px(spec.height));
-    // Rows keep their order, controls within a row too; a break ends each row but the last.
-    s.order = spec.row * 1000 + spec.column * 2 + 1;
-    s.fontSize = spec.points + 'pt';
-    s.fontWeight = spec.bold ? 'bold' : 'normal';
-    if (spec.toolTip) outer.title = spec.toolTip;
-    if (spec.description) {
-      // Kept out of the label, which names the control with its caption alone.
-      const said = element('span');
-      said.hidden = true;
-      said.id = id + '-description';
-      said.textContent = spec.description;
-      panel.append(said);
-      input.setAttribute('aria-describedby', said.id);
+    case 'OptionButton': input = outer.querySelector('input'); text = outer.querySelector('span'); break;
+    case 'TextBox': input = outer; break;
+    default: throw new Error('no control of kind ' + kind);
     }
     if (input) {
-      input.disabled = !spec.enabled;
       input.addEventListener('focus', () => dispatch(handle, FOCUS, 0));
       if (kind === 'CommandButton') input.addEventListener('click', () => dispatch(handle, CLICK, 0));
       if (input.type === 'checkbox' || input.type === 'radio')
         input.addEventListener('change', () => dispatch(handle, CHANGE, 0));
       if (kind === 'TextBox') listenToTextBox(handle, input);
     }
-    controls.push({kind, outer, input, text, row: spec.row});
+    controls.push({kind, outer, input, text});
     return handle;
   }
 
-  // The window: a fixed panel centred in the page, its caption the page's title. Where the
-  // page cannot hold it with a margin, or the pointer is a finger, its controls flow in rows.
-  function createWindow(caption, width, height, points) {
+  // The window in the page, its caption the page's title.
+  function attachWindow(name, caption) {
     document.title = caption;
-    panel = element('main', 'window');
-    panel.setAttribute('aria-labelledby', 'window-title');
-    // The caption a window's title bar shows, for those who hear the page.
-    const title = element('h1', 'unseen');
-    title.id = 'window-title';
-    title.textContent = caption;
-    panel.append(title);
-    panel.style.setProperty('--width', px(width));
-    panel.style.setProperty('--height', px(height));
-    panel.style.fontSize = points + 'pt';
+    panel = document.querySelector(`[data-window="${name}"]`);
+    if (!panel) throw new Error('the page has no window ' + name);
     panel.addEventListener('keydown', wrapTab);
-    document.body.replaceChildren(panel);
-    const margin = 2 * 8 + 2; // the page's margin on each side, and the window's border
-    const fits = matchMedia(`(pointer: fine) and (min-width: ${width + margin}px) and ` +
-                            `(min-height: ${height + margin}px)`);
-    const choose = () => document.documentElement.classList.toggle('flow', !fits.matches);
-    fits.addEventListener('change', choose);
-    choose();
+  }
+
+  // What the user did before the program ran, in order, as if done now; then the program
+  // takes every event as it comes. The window's first control has the focus from the start,
+  // unless the user has moved it.
+  async function ready(first) {
+    if (!panel.contains(document.activeElement) && first >= 0) focus(first);
+    const early = self.pelmoraEarly;
+    if (!early) return;
+    for (let e = early.next(); e; e = early.next()) {
+      if (suspended) await new Promise((go) => resumed.push(go));
+      const handle = controls.findIndex((c) => c.input && c.input.id === e.id);
+      if (e.type === 'click') {
+        if (handle >= 0 && !controls[handle].input.disabled) controls[handle].input.click();
+      } else if (e.type === 'focus') {
+        if (handle >= 0) dispatch(handle, FOCUS, 0);
+      } else {
+        typeEarly(e);
+      }
+    }
+    early.finish();
+  }
+
+  // A key kept from before the program ran, to the control that has the focus now.
+  function typeEarly(e) {
+    const handle = controls.findIndex((c) => c.input && c.input === document.activeElement);
+    if (handle < 0 || controls[handle].kind !== 'TextBox') return;
+    const input = controls[handle].input;
+    const code = typedCode(e);
+    if (!code || input.readOnly) return;
+    const result = dispatch(handle, KEY, code);
+    if (result === 8) {
+      const start = input.selectionStart, end = input.selectionEnd;
+      if (start === end && start === 0) return;
+      input.setRangeText('', start === end ? start - 1 : start, end, 'end');
+      input.dispatchEvent(new InputEvent('input', {inputType: 'deleteContentBackward'}));
+    } else if (result >= 0x20) {
+      insertAtCaret(input, String.fromCodePoint(result));
+    }
   }
 
   // The controls Tab stops at, in order: enabled ones, and of each group of options the selected
@@ -262,21 +230,6 @@ Module.forms = (function () {
     if (next < 0) return;
     e.preventDefault();
     stops[next].focus();
-  }
-
-  // Puts a control in its container, in tab order: the document's order is the focus order.
-  function place(handle, container) {
-    const into = container >= 0 ? controls[container].outer : panel;
-    into.append(controls[handle].outer);
-    // The break before the control's row, once for each row after the first.
-    const row = controls[handle].row;
-    if (row > 0 && !into.querySelector(`:scope > .break[data-row="${row}"]`)) {
-      const rowBreak = element('span', 'break');
-      rowBreak.dataset.row = row;
-      rowBreak.setAttribute('aria-hidden', 'true');
-      rowBreak.style.order = row * 1000;
-      into.append(rowBreak);
-    }
   }
 
   function caption(handle) {
@@ -425,6 +378,6 @@ Module.forms = (function () {
     tone.stop(audio.currentTime + 0.08);
   }
 
-  return {create, createWindow, place, caption, setCaption, checked, setChecked, enabled,
+  return {attach, attachWindow, ready, caption, setCaption, checked, setChecked, enabled,
           setEnabled, locked, setLocked, maxLength, setMaxLength, focus, close, message, beep};
 })();

@@ -191,7 +191,7 @@ const verbs = {
   },
   // Whether the window shows the described geometry, or flows in rows to fit the screen.
   async fixed() {
-    return page.evaluate(() => document.documentElement.classList.contains('flow') ? '0' : '1');
+    return page.evaluate(() => getComputedStyle(document.querySelector('.window')).display === 'flex' ? '0' : '1');
   },
   async shown() {
     if (!shown || page.isClosed()) return '0';

@@ -168,7 +168,7 @@ const checks = {
         if (mode === 'Determine mode') await press('[id="optFunction(1)"]');
         const at = `${what}, ${mode}`;
         expect(`${at}: the window flows`, await page.evaluate(() =>
-          document.documentElement.classList.contains('flow')), true);
+          getComputedStyle(document.querySelector('.window')).display === 'flex'), true);
         expect(`${at}: faults in the layout`, await page.evaluate(layoutFaults, [touch, true]), []);
         expect(`${at}: bit boxes in order`, await page.evaluate(bitOrder), [7, 6, 5, 4, 3, 2, 1, 0]);
         expect(`${at}: fonts as described`, await fontsOf(page), desktop);
@@ -188,7 +188,7 @@ const checks = {
   async 'fixed-layout'(session) {
     const page = await openWindow(session);
     expect('a desktop with room shows the window as described', await page.evaluate(() =>
-      document.documentElement.classList.contains('flow')), false);
+      getComputedStyle(document.querySelector('.window')).display === 'flex'), false);
     expect('no fault in the layout', await page.evaluate(layoutFaults, [false, false]), []);
   },
 
