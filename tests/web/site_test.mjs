@@ -1,6 +1,6 @@
 // Checks of the site as a whole in headless Chromium, one a run:
 //   node site_test.mjs accessibility|reflow|fixed-layout|names|keyboard|message-box|input-method|
-//                      soft-keyboard|offline|installed-exit|own-origin
+//                      soft-keyboard|early-input|offline|installed-exit|own-origin
 // PELMORA_SITE names the built site folder.
 import {createRequire} from 'node:module';
 import {start, watchPage} from './chromium.mjs';
@@ -341,6 +341,47 @@ const checks = {
     await page.tap('#cmdEvaluate');
     await page.waitForSelector('dialog[open]');
     expect('999 is out of range', await dialogTitle(page), 'Value Out of Range');
+  },
+
+  // The page shows the window before the program has loaded: the first control has the focus,
+  // and clicks and keys made then count, in order, once it runs.
+  async 'early-input'(session) {
+    for (const [what, device] of [['desktop', {}], ['phone', phone(412, 915)]]) {
+      const context = await session.browser.newContext({...device, serviceWorkers: 'block'});
+      await context.addInitScript(watchPage);
+      let letThrough;
+      const held = new Promise((go) => { letThrough = go; });
+      await context.route('**/pelmora.js', async (route) => { await held; await route.continue(); });
+      const page = await context.newPage();
+      page.on('pageerror', (error) => faults.push('page error: ' + error.message));
+      await page.goto(session.url, {waitUntil: 'commit'});
+      await page.waitForSelector('.window');
+      const press = (selector) => device.hasTouch ? page.tap(selector) : page.click(selector);
+      expect(`${what}: before the program runs, the first control has the focus`,
+             await focused(page), 'optFunction(0)');
+      await press('[id="chkBit(7)"]');
+      await press('[id="chkBit(3)"]');
+      await press('[id="optFunction(1)"]');
+      // Evaluate is still greyed out: a click there would be as lost as on the desktop.
+      await page.keyboard.type('4x2');
+      expect(`${what}: nothing has changed yet`, [await bits(page), await page.inputValue('#txtCV_Value'),
+                                                  await page.evaluate(() => typeof _pelmora_event)],
+             [0, '0', 'undefined']);
+      letThrough();
+      await page.waitForFunction(() => document.getElementById('txtCV_Value').value === '42');
+      expect(`${what}: then each counts, in order`,
+             [await bits(page), await page.evaluate(() => [window.__pelmora.beeps, window.__pelmora.valueTexts])],
+             [0, [1, ['128', '136', '', '4', '42']]]);
+      await press('#cmdEvaluate');
+      await page.waitForFunction(() => document.getElementById('chkBit(5)').checked);
+      expect(`${what}: Evaluate then ticks 42`, await bits(page), 42);
+      expect(`${what}: and the program takes input as it comes`, await page.evaluate(() => {
+        document.getElementById('optFunction(0)').click();
+        document.getElementById('chkBit(0)').click();
+        return document.getElementById('txtCV_Value').value;
+      }), '1');
+      await context.close();
+    }
   },
 
   // After the first visit the service worker serves the whole site without a network, and the
