@@ -1,4 +1,5 @@
-"""Statistics over launches: per program, as ratios launch by launch, and across whole runs."""
+"""Statistics over launches: per program, as ratios launch by launch, and across whole runs; and
+the figures the report states and holds to targets."""
 
 import statistics
 from dataclasses import dataclass
@@ -46,7 +47,9 @@ def round_ratios(results, name, reference, field):
     return ratios
 
 
-def summarise(results, reference):
+def summarise(results, reference, roles):
+    """Each program's figures over its launches; its role ("pelmora", "floor" or "reference")
+    comes along for the chart."""
     summary = {}
     for name, samples in results.items():
         ms = [s["ms"] for s in samples]
@@ -67,6 +70,7 @@ def summarise(results, reference):
             "median_private_mib": statistics.median(s.get("private_kb", 0) / 1024 for s in samples),
             "n": len(samples),
             "window": f'{samples[0]["width"]}x{samples[0]["height"]}',
+            "role": roles.get(name, "reference"),
         }
         for field, label in (("ms", "ratio"), ("drawn_ms", "drawn_ratio"), ("hwm_kb", "mem_ratio")):
             ratios = round_ratios(results, name, reference, field)
@@ -78,7 +82,12 @@ def summarise(results, reference):
     return summary
 
 
-@dataclass
+# The figures the report states over the runs. Each gives rows of (label, its spread over the
+# runs, or None where it was not measured); `limit` is its target (at most that much), or None for
+# a reference figure.
+
+
+@dataclass(frozen=True)
 class Ratio:
     """One program's figure over another's, taken launch by launch in the same rounds."""
 
@@ -87,17 +96,64 @@ class Ratio:
     name: str
     reference: str
     field: str  # "ms" (mapped), "drawn_ms" or "hwm_kb" (peak memory)
-    limit: float | None = None  # the target: at most this much
+    limit: float | None = None
+    unit = ""
+    digits = 3  # the targets are a few per cent wide, and two would round a miss into a hit
 
-    def per_run(self, runs):
+    def rows(self, runs, _sizes):
         values = []
         for run in runs:
             ratios = round_ratios(run.get(self.section) or {}, self.name, self.reference,
                                   self.field)
             if ratios:
                 values.append(statistics.median(ratios))
-        return spread(values) if values else None
+        return [(self.label, spread(values) if values else None)]
 
-    def met(self, figures):
-        """A target holds only if every run holds it."""
-        return figures is not None and figures["max"] <= self.limit
+
+@dataclass(frozen=True)
+class PeakMemory:
+    """A program's highest peak resident set over each run's launches, in MiB."""
+
+    label: str
+    name: str
+    limit: float | None = None
+    unit = "MiB"
+    digits = 1
+
+    def rows(self, runs, _sizes):
+        peaks = [max(s["hwm_kb"] for s in run["startup"][self.name]) / 1024 for run in runs
+                 if self.name in (run.get("startup") or {})]
+        return [(self.label, spread(peaks) if peaks else None)]
+
+
+@dataclass(frozen=True)
+class EventTail:
+    """One figure of every kind of event measured inside the process, in µs: a row per event."""
+
+    label: str  # follows the event's name
+    field: str  # e.g. "painted_p99_us"
+    limit: float | None = None
+    unit = "µs"
+    digits = 1
+
+    def rows(self, runs, _sizes):
+        per_event = {}
+        for run in runs:
+            for event in run.get("events") or []:
+                per_event.setdefault(event["event"], []).append(event[self.field])
+        return [(f"{event}: {self.label}", spread(values))
+                for event, values in per_event.items()]
+
+
+@dataclass(frozen=True)
+class FileSize:
+    """The size of a program's file, in KB; the same in every run."""
+
+    name: str
+    limit: float | None = None
+    unit = "KB"
+    digits = 0
+
+    def rows(self, _runs, sizes):
+        size = sizes.get(self.name)
+        return [(f"`{self.name}`", spread([size / 1024]) if size is not None else None)]
