@@ -171,9 +171,12 @@ def main():
 
     if args.from_json:
         # Only the report again, from earlier figures (to change the text around them).
-        saved = json.loads(Path(args.from_json).read_text())
-        info, runs, exe_sizes, run_args = (saved["info"], saved["runs"], saved["exe_sizes"],
-                                           saved["args"])
+        try:
+            saved = json.loads(Path(args.from_json).read_text())
+            info, runs, exe_sizes, run_args = (saved["info"], saved["runs"], saved["exe_sizes"],
+                                               saved["args"])
+        except (OSError, ValueError, KeyError, TypeError) as error:
+            sys.exit(f"bench: {args.from_json} holds no figures of bench/measure.py ({error!r})")
     else:
         info = facts(datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC"))
         exe_sizes = {name: Path(path).stat().st_size for name, path in windows_programs(args).items()
