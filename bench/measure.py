@@ -206,7 +206,7 @@ def main():
     out = Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
     report.write_results(out / "RESULTS.md", result)
-    limits = {figure.unit: figure.limit for figure in FIGURES if figure.limit is not None}
+    limits = {figure.unit: figure.limit for figure in FIGURES if figure.unit and figure.limit}
     write_chart(out / "results.png", startup, wine, [
         {"event": e["event"], **{k: v["median"] for k, v in e.items() if k.endswith("_us")}}
         for e in report.events_over_runs(runs)], limits)
