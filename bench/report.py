@@ -26,7 +26,7 @@ class Report:
     startup: dict  # per-program summaries over every run's launches
     wine: dict | None
     figures: list  # what the ratio and target tables state: Ratio, PeakMemory, EventTail, FileSize
-    names: dict  # roles: pelmora, qt_floor, exe, win32_floor, baseline
+    names: dict  # the floors' row names: qt_floor, win32_floor, win32_floor_plain
     exe_sizes: dict = field(default_factory=dict)
     notes: dict = field(default_factory=dict)
 
