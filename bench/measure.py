@@ -139,8 +139,7 @@ def measure_once(args, build, seed):
     mapwait = build / "bench" / "pelmora_mapwait"
     run = {"started": datetime.datetime.now(datetime.timezone.utc).strftime("%H:%M UTC"),
            "load": {"start": load_average()}}
-    session = Session(args.display_from)
-    try:
+    with Session(args.display_from) as session:
         log(f"start-up race on :{session.display}")
         run["startup"] = race(startup_programs(args, build), mapwait, session.env, args.launches,
                               args.warmups, args.settle, seed)
@@ -152,8 +151,6 @@ def measure_once(args, build, seed):
         else:
             run["wine"] = None
             run["wine_note"] = f"no Win32 build at `{os.path.relpath(args.exe, ROOT)}`"
-    finally:
-        session.close()
     log("event cost")
     run["events"] = event_cost(build / "bench" / "pelmora_event_cost", args.events)
     log("core operations")

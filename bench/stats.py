@@ -64,7 +64,6 @@ def summarise(results, reference, roles):
             "min_ms": min(ms),
             "max_ms": max(ms),
             "median_mib": statistics.median(mib),
-            "max_mib": max(mib),
             "median_mib_at_map": statistics.median(s["hwm_kb_at_map"] / 1024 for s in samples),
             "median_pss_mib": statistics.median(s.get("pss_kb", 0) / 1024 for s in samples),
             "median_private_mib": statistics.median(s.get("private_kb", 0) / 1024 for s in samples),
