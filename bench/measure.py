@@ -54,8 +54,6 @@ FIGURES = [
           QT_FLOOR + GNOME, "ms"),
     Ratio("Pelmora / Qt floor, both in a GNOME session, drawn", "startup", PELMORA + GNOME,
           QT_FLOOR + GNOME, "drawn_ms"),
-    Ratio("Pelmora / Qt floor, both in a GNOME session, peak memory", "startup", PELMORA + GNOME,
-          QT_FLOOR + GNOME, "hwm_kb"),
     Ratio("Pelmora / baseline, mapped", "startup", PELMORA, BASELINE, "ms"),
     Ratio("Pelmora / baseline, drawn", "startup", PELMORA, BASELINE, "drawn_ms"),
     Ratio("Pelmora / baseline, peak memory", "startup", PELMORA, BASELINE, "hwm_kb"),
@@ -75,7 +73,8 @@ STARTUP_NOTE = ("gnome-calculator is a single-instance D-Bus application: each l
                 "its bus name. The two *GNOME session* rows are the same Pelmora and floor "
                 "binaries with `XDG_CURRENT_DESKTOP=GNOME`, where Qt loads its GTK 3 platform "
                 "theme (`qt6-gtk-platformtheme`, which `bench/run` installs, as a desktop "
-                "installing Qt's recommended packages has it); they have no target.")
+                "installing Qt's recommended packages has it); they have no target, and their "
+                "memory is still growing at the settle time (see *GNOME sessions* below).")
 
 
 def parse_args():
