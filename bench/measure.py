@@ -21,7 +21,7 @@ from chart import write_chart
 from inprocess import core_bench, event_cost
 from launches import log, race, wine_race
 from machine import facts
-from stats import EventTail, FileSize, PeakMemory, Ratio, pooled, summarise
+from stats import EventTail, FileSize, PeakMemory, Ratio, events_over_runs, pooled, summarise
 from xsession import Session
 
 HERE = Path(__file__).resolve().parent
@@ -175,8 +175,8 @@ def main():
             sys.exit(f"bench: {args.from_json} holds no figures of bench/measure.py ({error!r})")
     else:
         info = facts(datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC"))
-        exe_sizes = {name: Path(path).stat().st_size for name, path in windows_programs(args).items()
-                     if name != "notepad"}
+        exe_sizes = {name: Path(path).stat().st_size
+                     for name, path in windows_programs(args).items() if name != "notepad"}
         run_args = vars(args)
         runs = []
         for i in range(args.repeat):
@@ -205,7 +205,7 @@ def main():
     limits = {figure.unit: figure.limit for figure in FIGURES if figure.unit and figure.limit}
     write_chart(out / "results.png", startup, wine, [
         {"event": e["event"], **{k: v["median"] for k, v in e.items() if k.endswith("_us")}}
-        for e in report.events_over_runs(runs)], limits)
+        for e in events_over_runs(runs)], limits)
     log("wrote", out / "RESULTS.md", "and", out / "results.png")
 
 

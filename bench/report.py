@@ -9,7 +9,7 @@ import statistics
 from dataclasses import dataclass, field
 from pathlib import Path
 
-from stats import Ratio, spread
+from stats import Ratio, events_over_runs
 
 HERE = Path(__file__).resolve().parent
 # Written by hand from profiles and other measurements, copied below the figures in this order.
@@ -171,22 +171,6 @@ def section_wine(r):
           f"*{r.names['win32_floor_plain']}* is the same window without a manifest, and Wine's "
           "`notepad` a program of Wine's own; both are reference rows.", ""]
     return L + program_table(r.wine)
-
-
-def events_over_runs(runs):
-    """Each event's figures as the median over the runs, with their spread."""
-    rows = {}
-    for run in runs:
-        for e in run.get("events") or []:
-            rows.setdefault(e["event"], []).append(e)
-    out = []
-    for name, per_run in rows.items():
-        entry = {"event": name, "count": per_run[0]["count"]}
-        for key in per_run[0]:
-            if key.endswith("_us"):
-                entry[key] = spread([e[key] for e in per_run])
-        out.append(entry)
-    return out
 
 
 def section_events(r):

@@ -81,6 +81,23 @@ def summarise(results, reference, roles):
     return summary
 
 
+def events_over_runs(runs):
+    """Each event's figures as the median over the runs, with their spread."""
+    rows = {}
+    for run in runs:
+        for e in run.get("events") or []:
+            rows.setdefault(e["event"], []).append(e)
+    out = []
+    for name, per_run in rows.items():
+        entry = {"event": name, "count": per_run[0]["count"]}
+        for key in per_run[0]:
+            if key.endswith("_us"):
+                entry[key] = spread([e[key] for e in per_run])
+        out.append(entry)
+    return out
+
+
+
 # The figures the report states over the runs. Each gives rows of (label, its spread over the
 # runs, or None where it was not measured); `limit` is its target (at most that much), or None for
 # a reference figure.
@@ -136,12 +153,7 @@ class EventTail:
     digits = 1
 
     def rows(self, runs, _sizes):
-        per_event = {}
-        for run in runs:
-            for event in run.get("events") or []:
-                per_event.setdefault(event["event"], []).append(event[self.field])
-        return [(f"{event}: {self.label}", spread(values))
-                for event, values in per_event.items()]
+        return [(f"{e['event']}: {self.label}", e[self.field]) for e in events_over_runs(runs)]
 
 
 @dataclass(frozen=True)
