@@ -5,8 +5,9 @@
 namespace forms::win32 {
 
 // Windows' own DLLs come from the system folder alone. Windows looks for a DLL named without a
-// path in the program's own folder and the current folder first, and a file planted there under
-// a system DLL's name (the Downloads folder, an unpacked zip) would run as this program.
+// path in the program's own folder before its system folder, and in the current folder too: a
+// file planted there under a system DLL's name (the Downloads folder, an unpacked zip) would run
+// as this program.
 
 // Once, at start, before any DLL is loaded by name: every DLL loaded later, by this program or
 // by Windows' own DLLs on its behalf, is looked for in the system folder only, and the current
