@@ -1,5 +1,5 @@
 // Checks of the site as a whole in headless Chromium, one a run:
-//   node site_test.mjs accessibility|reflow|fixed-layout|names|keyboard|message-box|input-method|
+//   node site_test.mjs accessibility|reflow|reflow-widths|tap|fixed-layout|names|keyboard|message-box|input-method|
 //                      soft-keyboard|early-input|offline|installed-exit|own-origin
 // PELMORA_SITE names the built site folder.
 import {createRequire} from 'node:module';
@@ -182,6 +182,41 @@ const checks = {
       await page.waitForFunction(() => document.activeElement.id === 'txtCV_Value');
       await page.context().close();
     }
+  },
+
+  // Every width from 320 px to beyond the described window's, portrait and landscape heights,
+  // with touch and with a mouse: the layout checks above, and the described geometry exactly
+  // where a mouse has room for it.
+  async 'reflow-widths'(session) {
+    for (const touch of [true, false]) {
+      const page = await openWindow(session, touch ? phone(320, 640) : {viewport: {width: 320, height: 640}});
+      for (const height of [400, 800])
+        for (let width = 320; width <= 1024; width += 24) {
+          await page.setViewportSize({width, height});
+          const at = `${width} x ${height}${touch ? ', touch' : ''}`;
+          const fixed = await page.evaluate(() => getComputedStyle(document.querySelector('.window')).display !== 'flex');
+          expect(`${at}: ${fixed ? 'the described geometry' : 'rows'}`, fixed, !touch && width >= 643);
+          expect(`${at}: faults in the layout`, await page.evaluate(layoutFaults, [touch, !fixed]), []);
+          expect(`${at}: bit boxes in order`, await page.evaluate(bitOrder), [7, 6, 5, 4, 3, 2, 1, 0]);
+        }
+      await page.context().close();
+    }
+  },
+
+  // A tap acts at once, with no wait for a second tap to zoom, and pinch zoom stays.
+  async tap(session) {
+    const page = await openWindow(session, phone(360, 780));
+    expect('the page lets the user zoom', await page.$eval('meta[name=viewport]', (m) => m.content),
+           'width=device-width, initial-scale=1');
+    await page.evaluate(() => {
+      window.__touchEnd = window.__click = 0;
+      addEventListener('touchend', () => { window.__touchEnd = performance.now(); }, true);
+      addEventListener('click', () => { window.__click = performance.now(); }, true);
+    });
+    await page.tap('[id="chkBit(2)"]');
+    await page.waitForFunction(() => document.getElementById('txtCV_Value').value === '4');
+    const delay = await page.evaluate(() => window.__click - window.__touchEnd);
+    expect(`the click follows the tap at once (${delay.toFixed(0)} ms)`, delay >= 0 && delay < 100, true);
   },
 
   // A mouse on a screen that holds the window keeps the described geometry.
