@@ -103,7 +103,7 @@ std::string PageForm::Control(ControlId id, bool focused) const {
     case ControlKind::Frame:
         return "<fieldset class=\"frame\"" + self + box + tip + "><legend>" + caption + "</legend>";
     case ControlKind::CommandButton:
-        return "<button type=\"button\" class=\"button\"" + self + box + tip + usable + ">" +
+        return R"(<button type="button" class="button")" + self + box + tip + usable + ">" +
                caption + "</button>";
     case ControlKind::CheckBox:
     case ControlKind::OptionButton: {
@@ -114,8 +114,8 @@ std::string PageForm::Control(ControlId id, bool focused) const {
                "</span></label>";
     }
     case ControlKind::TextBox:
-        return "<input type=\"text\" class=\"text" + std::string(spec.centred ? " centred" : "") +
-               "\"" + self + box + tip + " autocomplete=\"off\" spellcheck=\"false\"" +
+        return R"(<input type="text" class="text)" + std::string(spec.centred ? " centred" : "") +
+               "\"" + self + box + tip + R"( autocomplete="off" spellcheck="false")" +
                (spec.numericKeypad ? " inputmode=\"numeric\"" : "") +
                (state.MaxLength() > 0 ? Attribute("maxlength", std::to_string(state.MaxLength()))
                                       : "") +
@@ -140,7 +140,7 @@ std::string PageForm::Markup() const {
     std::string out = "<main class=\"window\"" + Attribute("data-window", spec.name) +
                       " aria-labelledby=\"window-title\">\n";
     // The caption a window's title bar shows, for those who hear the page.
-    out += "<h1 class=\"unseen\" id=\"window-title\">" + Escaped(spec.caption) + "</h1>\n";
+    out += R"(<h1 class="unseen" id="window-title">)" + Escaped(spec.caption) + "</h1>\n";
     // Descriptions stand outside the labels, which name their controls with the caption alone.
     for (const ControlSpec& c : spec.controls)
         if (!c.description.empty())
@@ -159,7 +159,7 @@ std::string PageForm::Markup() const {
             rows = std::max(rows, places[id].row + 1);
         }
         for (int row = 1; row < rows; ++row)
-            inside += "<span class=\"break\" aria-hidden=\"true\"" +
+            inside += R"(<span class="break" aria-hidden="true")" +
                       Attribute("data-row", std::to_string(row)) + "></span>\n";
         return inside;
     };
