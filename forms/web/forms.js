@@ -161,10 +161,13 @@ Module.forms = (function () {
   // What the user did before the program ran, in order, as if done now; then the program
   // takes every event as it comes. The window's first control has the focus from the start,
   // unless the user has moved it.
-  async function ready(first) {
+  function ready(first) {
     if (!panel.contains(document.activeElement) && first >= 0) focus(first);
-    const early = self.pelmoraEarly;
-    if (!early) return;
+    // Once main has returned: a handler must not start inside it.
+    if (self.pelmoraEarly) Promise.resolve().then(() => replay(self.pelmoraEarly));
+  }
+
+  async function replay(early) {
     for (let e = early.next(); e; e = early.next()) {
       if (suspended) await new Promise((go) => resumed.push(go));
       const handle = controls.findIndex((c) => c.input && c.input.id === e.id);
