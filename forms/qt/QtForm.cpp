@@ -32,7 +32,7 @@ QtForm::QtForm(const FormSpec& spec)
 
     CreateControls(spec);
     ConnectLabels();
-    ConnectClicks();
+    ConnectButtons();
     GroupOptions();
     SetTabOrder();
 }
@@ -43,7 +43,7 @@ QtForm::~QtForm() {
     window_.reset();
 }
 
-void QtForm::ConnectClicks() {
+void QtForm::ConnectButtons() {
     // A button's click raises Click; a check box's or option's every change is reported, and
     // the form decides what it raises.
     for (const auto& control : controls_) {

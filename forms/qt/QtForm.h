@@ -37,7 +37,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void ConnectClicks();
+    void ConnectButtons();
     QtControl* ControlOf(const QObject* widget) const;
     void CreateControls(const FormSpec& spec);
     bool FilterKeyPress(QtControl& control, QEvent& event);
