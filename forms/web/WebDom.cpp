@@ -1,6 +1,6 @@
 #include "WebDom.h"
 
-#include "../FormSpec.h"
+#include "../table/FormSpec.h"
 
 #include <emscripten.h>
 

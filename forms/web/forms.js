@@ -9,7 +9,9 @@ Module.forms = (function () {
   // Events, as WebForm reads them.
   const CLICK = 0, CHANGE = 1, FOCUS = 2, KEY = 3;
 
-  const controls = []; // by handle: {kind, outer, input (focusable), text (shows the caption)}
+  // By handle: {kind, outer, input (focusable), text (shows the caption)}. A window's controls
+  // are attached in the order of its table, so that a handle is the control's row there.
+  const controls = [];
   let panel = null;
   let unloaded = false;
   // A handler waiting for a message box holds the program: later events wait their turn.
@@ -156,6 +158,7 @@ Module.forms = (function () {
     panel = document.querySelector(`[data-window="${name}"]`);
     if (!panel) throw new Error('the page has no window ' + name);
     panel.addEventListener('keydown', wrapTab);
+    controls.length = 0;
   }
 
   // What the user did before the program ran, in order, as if done now; then the program

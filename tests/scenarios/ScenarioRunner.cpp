@@ -1,6 +1,6 @@
 #include "ScenarioRunner.h"
 
-#include "forms/FormSpec.h"
+#include "forms/table/FormSpec.h"
 #include "ui/frmMain.h"
 
 #include <fstream>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../../ControlSpec.h"
 #include "../../NativeControl.h"
+#include "../../table/ControlSpec.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "PageForm.h"
 
-#include "../../Event.h"
-#include "../../FlowPlace.h"
+#include "../../table/Event.h"
+#include "../../table/FlowPlace.h"
 
 #include <algorithm>
 #include <sstream>
