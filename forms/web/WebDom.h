@@ -3,10 +3,10 @@
 #include "../Message.h"
 #include "../table/ControlSpec.h"
 
-#include <string>
 #include <string_view>
 
-// The page's side of the forms runtime (forms.js), one call each.
+// The page's side of the forms runtime (forms.js) for the window as a whole; each control
+// reaches its own element itself (WebControl).
 namespace forms::web::dom {
 
 // The window the page holds (written at build time from the same table), and its controls.
@@ -16,19 +16,6 @@ int Attach(const ControlSpec& spec);
 // The program runs: the page hands it what the user did meanwhile. first is the handle of the
 // control the focus starts on, or -1.
 void Ready(int first);
-
-std::string Caption(int handle);
-void SetCaption(int handle, std::string_view caption);
-bool Checked(int handle);
-void SetChecked(int handle, bool value);
-bool Enabled(int handle);
-void SetEnabled(int handle, bool enabled);
-bool Locked(int handle);
-void SetLocked(int handle, bool locked);
-// 0 is no limit.
-int MaxLength(int handle);
-void SetMaxLength(int handle, int length);
-void Focus(int handle);
 
 void Close(std::string_view caption);
 // Returns once the box is dismissed; the program waits meanwhile (Asyncify).

@@ -6,8 +6,8 @@
 Module.forms = (function () {
   'use strict';
 
-  // Events, as WebForm reads them.
-  const CLICK = 0, CHANGE = 1, FOCUS = 2, KEY = 3;
+  // The events' numbers, as WebForm reads them; it gives them when the window is attached.
+  let CLICK, CHANGE, FOCUS, KEY;
 
   // By handle: {kind, outer, input (focusable), text (shows the caption)}. A window's controls
   // are attached in the order of its table, so that a handle is the control's row there.
@@ -153,7 +153,8 @@ Module.forms = (function () {
   }
 
   // The window in the page, its caption the page's title.
-  function attachWindow(name, caption) {
+  function attachWindow(name, caption, events) {
+    ({click: CLICK, change: CHANGE, focus: FOCUS, key: KEY} = events);
     document.title = caption;
     panel = document.querySelector(`[data-window="${name}"]`);
     if (!panel) throw new Error('the page has no window ' + name);
