@@ -99,10 +99,9 @@ Module.forms = (function () {
       typedByKey = false;
       if (result) insertAtCaret(input, String.fromCodePoint(result));
     });
-    // Text that comes without a key of its own (an input method's commit, characters no key
-    // makes) passes the same rule character by character. Paste is not filtered.
-    // Soft keyboards send key code 229 and deliver their text here; dictation and autocorrect
-    // replace text here too.
+    // Text that comes without a key of its own passes the same rule character by character: an
+    // input method's commit, characters no key makes, a soft keyboard's (key code 229, then the
+    // text), dictation and autocorrect's replacements. Paste is not filtered.
     input.addEventListener('beforeinput', (e) => {
       const replacing = e.inputType === 'insertReplacementText';
       if ((e.inputType !== 'insertText' && !replacing) || e.isComposing) return;
