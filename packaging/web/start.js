@@ -46,6 +46,21 @@ self.pelmoraEarly = (function () {
   };
 })();
 
+// The program runs once the window is on the screen, so that its script does not hold back the
+// first paint; a page that is never painted (a tab opened behind) starts it once loaded.
+(function () {
+  let started = false;
+  const run = () => {
+    if (started) return;
+    started = true;
+    const program = document.createElement('script');
+    program.src = 'pelmora.js';
+    document.head.append(program);
+  };
+  requestAnimationFrame(() => setTimeout(run));
+  addEventListener('load', run);
+})();
+
 // Keeps the site's files for use offline after the first visit, and lets it be installed.
 if ('serviceWorker' in navigator) {
   window.addEventListener('load', () => navigator.serviceWorker.register('sw.js'));
