@@ -1,6 +1,7 @@
 // The window, and the widgets' signals and events turned into the form's events.
 #include "QtForm.h"
 
+#include "../Language.h"
 #include "QtAccessibility.h"
 #include "QtFont.h"
 #include "QtFontScope.h"
@@ -22,7 +23,7 @@ QtForm::QtForm(const FormSpec& spec)
     const QtFontScope fontScope(spec.fontSize);
     MarkFormWindow(*window_);
     window_->setObjectName(ToQString(spec.name));
-    window_->setWindowTitle(ToQString(spec.caption));
+    window_->setWindowTitle(ToQString(Tr(spec.caption)));
     window_->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                             Qt::MSWindowsFixedSizeDialogHint);

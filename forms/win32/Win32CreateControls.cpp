@@ -2,6 +2,7 @@
 // and the tooltips.
 #include "Win32Form.h"
 
+#include "../Language.h"
 #include "Text.h"
 #include "Win32OptionFocus.h"
 
@@ -56,7 +57,7 @@ void Win32Form::CreateControls() {
         const DWORD style = WS_CHILD | WS_VISIBLE | kind.style | GroupStyle(previous, *spec) |
                             (spec->enabled ? 0 : WS_DISABLED);
         HWND handle = CreateWindowExW(
-            kind.exStyle, kind.windowClass, Widen(spec->caption).c_str(), style, 0, 0, 0, 0,
+            kind.exStyle, kind.windowClass, Widen(Tr(spec->caption)).c_str(), style, 0, 0, 0, 0,
             window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance, nullptr);
         if (!handle)
             throw std::runtime_error("cannot create control " + DisplayName(*spec));
@@ -80,7 +81,7 @@ void Win32Form::AddToolTips() {
                                         WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
                                         nullptr, GetModuleHandleW(nullptr), nullptr);
-        std::wstring text = Widen(spec.toolTip);
+        std::wstring text = Widen(Tr(spec.toolTip));
         TOOLINFOW tool{};
         tool.cbSize = sizeof(tool);
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;

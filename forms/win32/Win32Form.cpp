@@ -5,6 +5,7 @@
 
 #include "Dpi.h"
 #include "MessageLoop.h"
+#include "../Language.h"
 #include "Text.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ Win32Form::Win32Form(const FormSpec& spec) : Form(spec), byId_(spec.controls.siz
     if (!window_)
         throw std::runtime_error("cannot create the window");
     RegisterFormWindow(window_);
-    SetWindowTextW(window_, Widen(spec.caption).c_str());
+    SetWindowTextW(window_, Widen(Tr(spec.caption)).c_str());
 
     if (spec.icon) {
         // The program's own icon resource, drawn from the same image when it was built.
