@@ -62,7 +62,10 @@ EM_ASYNC_JS(void, forms_message, (const char* prompt, int critical, const char* 
 });
 // The browser's languages, most wanted first, one a line.
 EM_JS(char*, forms_languages, (), {
-    const text = (navigator.languages || [navigator.language || '']).join('\n');
+    // Node.js, which runs the test programs, may have no navigator.
+    const known = typeof navigator === 'undefined' ? []
+                                                   : navigator.languages || [navigator.language];
+    const text = known.filter(Boolean).join('\n');
     const size = lengthBytesUTF8(text) + 1;
     const copy = _malloc(size);
     stringToUTF8(text, copy, size);

@@ -4,6 +4,7 @@
 
 #include "../Language.h"
 #include "Text.h"
+#include "Win32Accessibility.h"
 #include "Win32OptionFocus.h"
 
 #include <commctrl.h>
@@ -67,6 +68,7 @@ void Win32Form::CreateControls() {
         if (spec->kind == ControlKind::CheckBox || spec->kind == ControlKind::OptionButton)
             SendMessageW(handle, BM_SETCHECK, spec->value ? BST_CHECKED : BST_UNCHECKED, 0);
         SetWindowSubclass(handle, &ControlProc, 1, reinterpret_cast<DWORD_PTR>(this));
+        Describe(handle, Tr(spec->description));
         previous = spec;
     }
 }

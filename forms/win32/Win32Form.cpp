@@ -5,6 +5,7 @@
 
 #include "Dpi.h"
 #include "MessageLoop.h"
+#include "Win32Accessibility.h"
 #include "../Language.h"
 #include "Text.h"
 
@@ -187,6 +188,7 @@ bool Win32Form::HandleDialogMessage(UINT message, WPARAM wParam, LPARAM lParam) 
 LRESULT CALLBACK Win32Form::ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam,
                                         UINT_PTR /*id*/, DWORD_PTR form) {
     if (message == WM_NCDESTROY) {
+        ForgetDescription(handle);
         RemoveWindowSubclass(handle, &ControlProc, 1);
         return DefSubclassProc(handle, message, wParam, lParam);
     }

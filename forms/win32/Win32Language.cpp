@@ -1,12 +1,13 @@
 // The user's languages as Windows keeps them.
-#include "../Platform.h"
+#include "Win32Language.h"
+
 #include "Text.h"
 
 #include <windows.h>
 
-namespace forms::platform {
+namespace forms::win32 {
 
-std::vector<std::string> UserLanguages() {
+std::vector<std::string> PreferredLanguages() {
     // Looked up at run time, as the newer DPI functions are; kernel32 is always loaded.
     using PreferredFn = BOOL(WINAPI*)(DWORD, PULONG, PZZWSTR, PULONG);
     static const auto preferred = reinterpret_cast<PreferredFn>(reinterpret_cast<void*>(
@@ -19,7 +20,7 @@ std::vector<std::string> UserLanguages() {
         std::wstring list(size, L'\0');
         if (preferred(MUI_LANGUAGE_NAME, &count, list.data(), &size))
             for (const wchar_t* name = list.c_str(); *name; name += wcslen(name) + 1)
-                languages.push_back(win32::Narrow(name));
+                languages.push_back(Narrow(name));
     }
     if (languages.empty()) {
         // The oldest systems know only the one user interface language.
@@ -27,13 +28,13 @@ std::vector<std::string> UserLanguages() {
         wchar_t language[9] = {};
         wchar_t country[9] = {};
         if (GetLocaleInfoW(locale, LOCALE_SISO639LANGNAME, language, 9) > 0) {
-            std::string name = win32::Narrow(language);
+            std::string name = Narrow(language);
             if (GetLocaleInfoW(locale, LOCALE_SISO3166CTRYNAME, country, 9) > 0)
-                name += "-" + win32::Narrow(country);
+                name += "-" + Narrow(country);
             languages.push_back(name);
         }
     }
     return languages;
 }
 
-} // namespace forms::platform
+} // namespace forms::win32

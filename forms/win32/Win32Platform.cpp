@@ -2,6 +2,7 @@
 #include "../Language.h"
 
 #include "Text.h"
+#include "Win32Language.h"
 #include "Win32Form.h"
 
 #include <windows.h>
@@ -41,6 +42,10 @@ void ShowMessage(const Message& message) {
                 win32::Widen(message.title).c_str(), MB_OK | icon);
     if (messageHook())
         UnhookWindowsHookEx(std::exchange(messageHook(), nullptr));
+}
+
+std::vector<std::string> UserLanguages() {
+    return win32::PreferredLanguages();
 }
 
 void Beep() {
