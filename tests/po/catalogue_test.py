@@ -4,7 +4,8 @@
     catalogue_test.py SOURCE_DIR TEMPLATE_DIR
 
 Every language of LINGUAS has its catalogue, and every catalogue translates every message of
-the template, none fuzzy, msgfmt --check clean, with the spaces around a text kept; the template
+the template, none fuzzy, msgfmt --check clean, with the spaces around a text and what the
+program fills in kept; the template
 is what pot.py extracts from the sources today, and a text added to the code but not to the
 template would be found."""
 
@@ -72,6 +73,11 @@ def main():
                   if (m[:1] == " ") != (entries[m][:1] == " ") or
                   (m[-1:] == " ") != (entries[m][-1:] == " ")]
         check(not spaced, f"{language}: spaces around a text kept ({spaced})")
+        # What the program or the installer fills in: %s, ${PRODUCT}.
+        lost = [m for m in entries
+                if sorted(re.findall(r"%s|\$\{\w+\}", m)) !=
+                sorted(re.findall(r"%s|\$\{\w+\}", entries[m]))]
+        check(not lost, f"{language}: every %s and ${{NAME}} kept ({lost})")
 
     with tempfile.TemporaryDirectory() as work:
         work = pathlib.Path(work)
@@ -83,7 +89,7 @@ def main():
 
         # The same extraction from a copy of the sources with one text more finds that text.
         copy = work / "source"
-        for folder in ("ui", "forms", "po"):
+        for folder in ("ui", "forms", "po", "packaging/windows"):
             shutil.copytree(source / folder, copy / folder)
         with open(copy / "ui" / "frmMain.cpp", "a", encoding="utf-8") as code:
             code.write('\nconst auto added = forms::Tr("A text added later");\n')

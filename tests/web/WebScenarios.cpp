@@ -11,7 +11,7 @@
 
 // clang-format off
 EM_JS(char*, scenario_locale, (), {
-    const text = process.env.PELMORA_LOCALE || '';
+    const text = process.env.PELMORA_LOCALE || "";
     const size = lengthBytesUTF8(text) + 1;
     const copy = _malloc(size);
     stringToUTF8(text, copy, size);
