@@ -243,13 +243,15 @@ const checks = {
       const measure = () => page.evaluate(() => {
         const context = document.createElement('canvas').getContext('2d');
         const faults = [];
-        for (const text of document.querySelectorAll('.window legend, .window .choice span:not(.unseen), .window .button, .window .label')) {
+        const texts = '.window legend, .window .choice span:not(.unseen), .window .button, .window .label';
+        for (const text of document.querySelectorAll(texts)) {
           const style = getComputedStyle(text);
           context.font = `${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
           const words = text.firstChild && text.firstChild.nodeType === Node.TEXT_NODE ?
             text.firstChild.textContent : text.textContent;
           const needed = context.measureText(words).width;
-          const box = (text.closest('.choice, .frame') || text).getBoundingClientRect();
+          const box = (text.matches('legend') ? text.closest('.frame') :
+            text.matches('.choice span') ? text.closest('.choice') : text).getBoundingClientRect();
           const start = text.matches('legend, .choice span') ?
             text.getBoundingClientRect().left + parseFloat(style.paddingLeft) : box.left +
             parseFloat(style.borderLeftWidth) + parseFloat(style.paddingLeft);
