@@ -1,5 +1,5 @@
-#include "../Platform.h"
 #include "../Language.h"
+#include "../Platform.h"
 #include "QtForm.h"
 #include "Text.h"
 

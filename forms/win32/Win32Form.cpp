@@ -3,11 +3,11 @@
 
 #include <commctrl.h>
 
+#include "../Language.h"
 #include "Dpi.h"
 #include "MessageLoop.h"
-#include "Win32Accessibility.h"
-#include "../Language.h"
 #include "Text.h"
+#include "Win32Accessibility.h"
 
 #include <algorithm>
 #include <stdexcept>

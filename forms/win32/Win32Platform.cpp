@@ -1,9 +1,9 @@
-#include "../Platform.h"
 #include "../Language.h"
+#include "../Platform.h"
 
 #include "Text.h"
-#include "Win32Language.h"
 #include "Win32Form.h"
+#include "Win32Language.h"
 
 #include <windows.h>
 

@@ -75,8 +75,8 @@ struct ShownWindow {
 
 std::string windowText(HWND window) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(),
-                                                        static_cast<int>(text.size()))));
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return Narrow(text);
 }
 
@@ -131,8 +131,8 @@ void windowSpeaksTheLanguage(const std::string& language) {
         if (spec.kind == forms::ControlKind::TextBox)
             continue;
         const std::string name = forms::DisplayName(spec);
-        const std::string expected = spec.name == "lblCredit" ? frmMain::CreditLine()
-                                                              : std::string(forms::Tr(spec.caption));
+        const std::string expected =
+            spec.name == "lblCredit" ? frmMain::CreditLine() : std::string(forms::Tr(spec.caption));
         check(windowText(shown.Handle(spec)) == expected,
               name + " shows " + quoted(expected) + " (found " +
                   quoted(windowText(shown.Handle(spec))) + ")");
@@ -161,9 +161,8 @@ void screenReaderNamesEveryControl() {
         const std::string name = forms::DisplayName(spec);
         const Accessible found = accessible(shown.Handle(spec));
         // Windows and Wine leave the colon of a label in the name, but strip its accelerator.
-        check(found.name == expectedName(spec),
-              name + " is named " + quoted(expectedName(spec)) + " (found " + quoted(found.name) +
-                  ")");
+        check(found.name == expectedName(spec), name + " is named " + quoted(expectedName(spec)) +
+                                                    " (found " + quoted(found.name) + ")");
         if (!spec.description.empty()) {
             const std::string expected(forms::Tr(spec.description));
             check(!found.hasDescription || found.description == expected,

@@ -48,7 +48,9 @@ QStringList everyLanguage() {
 
 // Restores the language the test was started in.
 struct LanguageScope {
-    explicit LanguageScope(const QString& language) { forms::UseLanguages({language.toStdString()}); }
+    explicit LanguageScope(const QString& language) {
+        forms::UseLanguages({language.toStdString()});
+    }
     LanguageScope(const LanguageScope&) = delete;
     LanguageScope& operator=(const LanguageScope&) = delete;
     ~LanguageScope() { forms::UseLanguages({"de"}); }
@@ -85,6 +87,7 @@ void TranslationTest::environmentOrder_data() {
     QTest::addColumn<QString>("lcMessages");
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("expected");
+    // clang-format off
     QTest::newRow("LANGUAGE's list first") << "fr:de" << "" << "" << "sv_SE.UTF-8"
                                            << "fr|de|sv_SE.UTF-8";
     QTest::newRow("LC_ALL over the rest") << "" << "it_IT.UTF-8" << "pl_PL" << "cs_CZ"
@@ -93,6 +96,7 @@ void TranslationTest::environmentOrder_data() {
     QTest::newRow("LANG alone") << "" << "" << "" << "da_DK.UTF-8" << "da_DK.UTF-8";
     QTest::newRow("empty entries skipped") << "::nl:" << "" << "" << "" << "nl";
     QTest::newRow("nothing set") << "" << "" << "" << "" << "";
+    // clang-format on
 }
 
 void TranslationTest::environmentOrder() {
@@ -115,6 +119,7 @@ void TranslationTest::environmentOrder() {
 void TranslationTest::choice_data() {
     QTest::addColumn<QString>("preferred");
     QTest::addColumn<QString>("chosen");
+    // clang-format off
     QTest::newRow("locale name") << "de_DE.UTF-8" << "de";
     QTest::newRow("tag of another country") << "de-AT" << "de";
     QTest::newRow("modifier") << "fr_FR@euro" << "fr";
@@ -128,6 +133,7 @@ void TranslationTest::choice_data() {
     QTest::newRow("none at all") << "" << "";
     QTest::newRow("none with a catalogue") << "ja|ko" << "";
     QTest::newRow("upper case") << "ES_es" << "es";
+    // clang-format on
 }
 
 void TranslationTest::choice() {
@@ -146,7 +152,8 @@ void TranslationTest::germanWindow() {
              QStringLiteral(" Die einzelnen Bits setzen, um den CV-Wert zu berechnen "));
     QCOMPARE(w.option(1)->toolTip(),
              QStringLiteral(" Den CV-Wert eingeben, um die einzelnen Bits zu ermitteln "));
-    QCOMPARE(w.frame()->title(), QStringLiteral("Kreuzen Sie die Felder an, um die Bits zu setzen"));
+    QCOMPARE(w.frame()->title(),
+             QStringLiteral("Kreuzen Sie die Felder an, um die Bits zu setzen"));
     QCOMPARE(w.bit(7)->text(), QStringLiteral("Bit 7"));
     QCOMPARE(w.label(QStringLiteral("lblCV_Value"))->text(), QStringLiteral("CV-Wert:"));
     QCOMPARE(w.button(QStringLiteral("cmdEvaluate"))->text(), QStringLiteral("Auswerten"));
@@ -156,9 +163,11 @@ void TranslationTest::germanWindow() {
     QCOMPARE(w.label(QStringLiteral("lblCredit"))->text(),
              QStringLiteral("Pelmora v1.0 \u00a9 2026 The Pelmora authors"));
     w.chooseMode(1);
-    QCOMPARE(w.frame()->title(), QStringLiteral("Geben Sie den auszuwertenden CV-Wert ein (0-255)"));
+    QCOMPARE(w.frame()->title(),
+             QStringLiteral("Geben Sie den auszuwertenden CV-Wert ein (0-255)"));
     w.chooseMode(0);
-    QCOMPARE(w.frame()->title(), QStringLiteral("Kreuzen Sie die Felder an, um die Bits zu setzen"));
+    QCOMPARE(w.frame()->title(),
+             QStringLiteral("Kreuzen Sie die Felder an, um die Bits zu setzen"));
 }
 
 // What a screen reader says: the value box named by its German label, the bit boxes' weights.
@@ -257,7 +266,8 @@ void TranslationTest::everyTranslationFits() {
             room -= 2 * 8; // the title's indent, and as much again at its end
         const int needed = QFontMetrics(widget->font()).horizontalAdvance(text);
         if (needed > room)
-            faults << QStringLiteral("%1 \"%2\": %3 px in %4").arg(widget->objectName(), text)
+            faults << QStringLiteral("%1 \"%2\": %3 px in %4")
+                          .arg(widget->objectName(), text)
                           .arg(needed)
                           .arg(room);
     };
