@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Writes the program's translation table, a C++ source, from compiled catalogues.
 
-    catalogue.py OUTPUT.cpp de.mo fr.mo ...
+    catalogue.py OUTPUT.cpp TEMPLATE.pot de.mo fr.mo ...
 
 Each .mo is what msgfmt made of po/<language>.po, which drops untranslated and fuzzy entries;
-the language is the file's name. The table holds every message any catalogue translates."""
+the language is the file's name. The table holds the messages the template finds in the code;
+those of the desktop entry, the metainfo and the installer stay out of the program."""
 
 import pathlib
+import re
 import struct
 import sys
 
@@ -32,6 +34,20 @@ def read_mo(path):
     return messages
 
 
+def code_messages(template):
+    """The msgids of the template's entries that stand in C++ sources."""
+    found = set()
+    for entry in template.read_text(encoding="utf-8").split("\n\n"):
+        places = " ".join(line[3:] for line in entry.splitlines() if line.startswith("#: "))
+        if not re.search(r"\.(cpp|h):\d+", places):
+            continue
+        msgid = re.search(r'^msgid ((?:".*"\n)+)', entry + "\n", re.M)
+        text = "".join(re.findall(r'^"(.*)"$', msgid.group(1), re.M))
+        escapes = {"n": "\n", "t": "\t", '"': '"', "\\": "\\"}
+        found.add(re.sub(r"\\(.)", lambda e: escapes.get(e.group(1), e.group(0)), text))
+    return found
+
+
 def literal(text):
     out = []
     for byte in text.encode("utf-8"):
@@ -46,10 +62,11 @@ def literal(text):
 
 
 def main():
-    output = pathlib.Path(sys.argv[1])
-    catalogues = sorted(pathlib.Path(p) for p in sys.argv[2:])
+    output, template = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+    catalogues = sorted(pathlib.Path(p) for p in sys.argv[3:])
     languages = [p.stem for p in catalogues]
-    translated = [read_mo(p) for p in catalogues]
+    wanted = code_messages(template)
+    translated = [{m: t for m, t in read_mo(p).items() if m in wanted} for p in catalogues]
     messages = sorted({m for t in translated for m in t}, key=lambda m: m.encode("utf-8"))
 
     lines = [
