@@ -1,7 +1,11 @@
 """bench/results.png: start-up, memory and event cost, from every run's launches together."""
 
+# Each program's bar by the role its summary carries.
+COLOURS = {"pelmora": "#2e7d32", "floor": "#455a64", "reference": "#90a4ae"}
 
-def write_chart(path, startup, wine, events, own_names):
+
+def write_chart(path, startup, wine, events, limits):
+    """limits: the targets by unit ("MiB", "µs"), drawn as lines where the chart has that unit."""
     import matplotlib
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
@@ -10,8 +14,7 @@ def write_chart(path, startup, wine, events, own_names):
     fig, axes = plt.subplots(1, panels, figsize=(5.2 * panels, 5.4))
     names = list(startup) + list(wine or {})
     stats = dict(startup, **(wine or {}))
-    colours = ["#2e7d32" if n in own_names else
-               "#455a64" if "floor" in n else "#90a4ae" for n in names]
+    colours = [COLOURS[stats[n]["role"]] for n in names]
 
     ax = axes[0]
     med = [stats[n]["median_ms"] for n in names]
@@ -39,7 +42,9 @@ def write_chart(path, startup, wine, events, own_names):
     pss = [stats[n].get("median_pss_mib", 0) for n in names]
     ax.bar(names, mib, color=colours)
     ax.bar(names, pss, width=0.35, color="#263238", label="of which PSS")
-    ax.axhline(30, color="#c62828", linestyle="--", linewidth=1, label="target 30 MiB")
+    if "MiB" in limits:
+        ax.axhline(limits["MiB"], color="#c62828", linestyle="--", linewidth=1,
+                   label=f"target {limits['MiB']:g} MiB")
     ax.set_title("Peak resident memory with the window\nshown (median; dark: proportional share)")
     ax.set_ylabel("MiB")
     plt.setp(ax.get_xticklabels(), rotation=35, ha="right", fontsize=8)
@@ -58,7 +63,9 @@ def write_chart(path, startup, wine, events, own_names):
         x = range(len(labels))
         ax.bar([i - 0.2 for i in x], p50, width=0.4, label="median", color="#66bb6a")
         ax.bar([i + 0.2 for i in x], p99, width=0.4, label="99th percentile", color="#2e7d32")
-        ax.axhline(50, color="#c62828", linestyle="--", linewidth=1, label="target 50 µs")
+        if "µs" in limits:
+            ax.axhline(limits["µs"], color="#c62828", linestyle="--", linewidth=1,
+                       label=f"target {limits['µs']:g} µs")
         ax.set_xticks(list(x))
         ax.set_xticklabels(labels, fontsize=7)
         ax.set_title("Pelmora event cost (offscreen, median over runs)")

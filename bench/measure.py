@@ -5,7 +5,7 @@ bench/RESULTS.md and bench/results.png.
 Called by bench/run after the build; see there. The jobs live in their own modules: xsession
 (the X server and D-Bus session), launches (shuffled rounds of launches, natively and under
 Wine), inprocess (event cost and core operations), stats (ratios and their spread over runs),
-report and chart (the output).
+machine (what the runs ran on), report and chart (the output).
 """
 
 import argparse
@@ -20,7 +20,8 @@ import report
 from chart import write_chart
 from inprocess import core_bench, event_cost
 from launches import log, race, wine_race
-from stats import Ratio, pooled, summarise
+from machine import facts
+from stats import EventTail, FileSize, PeakMemory, Ratio, events_over_runs, pooled, summarise
 from xsession import Session
 
 HERE = Path(__file__).resolve().parent
@@ -28,11 +29,20 @@ ROOT = HERE.parent
 
 PELMORA = "Pelmora (Qt)"
 QT_FLOOR = "Qt floor"
+GNOME = ", GNOME session"
 BASELINE = "Pelmora (Qt), baseline"
 EXE = "pelmora.exe"
 WIN32_FLOOR = "Win32 floor"
+WIN32_FLOOR_PLAIN = "Win32 floor, no manifest"
 
-RATIOS = [
+# What each row is, for the chart: Pelmora itself, a floor, or (any other row) a reference.
+ROLES = {PELMORA: "pelmora", PELMORA + GNOME: "pelmora", EXE: "pelmora",
+         QT_FLOOR: "floor", QT_FLOOR + GNOME: "floor", WIN32_FLOOR: "floor"}
+
+# Every figure the report states over the runs, with its target where it has one (at most that
+# much; met only if every run meets it). The ratio table lists the ratios, the target table every
+# figure with a limit, and the chart draws the memory and event limits.
+FIGURES = [
     Ratio("Pelmora / Qt floor, mapped", "startup", PELMORA, QT_FLOOR, "ms", 1.25),
     Ratio("Pelmora / Qt floor, drawn", "startup", PELMORA, QT_FLOOR, "drawn_ms", 1.25),
     Ratio("Pelmora / Qt floor, peak memory", "startup", PELMORA, QT_FLOOR, "hwm_kb", 1.05),
@@ -40,20 +50,31 @@ RATIOS = [
     Ratio("Pelmora / galculator, drawn", "startup", PELMORA, "galculator", "drawn_ms", 0.5),
     Ratio("Pelmora / xcalc, mapped", "startup", PELMORA, "xcalc", "ms"),
     Ratio("Pelmora / xcalc, drawn", "startup", PELMORA, "xcalc", "drawn_ms"),
+    Ratio("Pelmora / Qt floor, both in a GNOME session, mapped", "startup", PELMORA + GNOME,
+          QT_FLOOR + GNOME, "ms"),
+    Ratio("Pelmora / Qt floor, both in a GNOME session, drawn", "startup", PELMORA + GNOME,
+          QT_FLOOR + GNOME, "drawn_ms"),
     Ratio("Pelmora / baseline, mapped", "startup", PELMORA, BASELINE, "ms"),
     Ratio("Pelmora / baseline, drawn", "startup", PELMORA, BASELINE, "drawn_ms"),
     Ratio("Pelmora / baseline, peak memory", "startup", PELMORA, BASELINE, "hwm_kb"),
     Ratio("pelmora.exe / Win32 floor, mapped", "wine", EXE, WIN32_FLOOR, "ms", 1.25),
     Ratio("pelmora.exe / Win32 floor, drawn", "wine", EXE, WIN32_FLOOR, "drawn_ms", 1.25),
     Ratio("pelmora.exe / Win32 floor, peak memory", "wine", EXE, WIN32_FLOOR, "hwm_kb", 1.05),
+    Ratio("pelmora.exe / Win32 floor without manifest, peak memory", "wine", EXE,
+          WIN32_FLOOR_PLAIN, "hwm_kb"),
     Ratio("pelmora.exe / notepad, mapped", "wine", EXE, "notepad", "ms"),
+    PeakMemory("Peak memory with the window shown (highest launch of each run)", PELMORA, 30),
+    EventTail("99th percentile, painted", "painted_p99_us", 50),
+    FileSize(EXE, 300),
 ]
 
 STARTUP_NOTE = ("gnome-calculator is a single-instance D-Bus application: each launch is stopped "
                 "and reaped before the next, so every launch starts a fresh process that owns "
-                "its bus name. The *GNOME session* row is the same Pelmora binary with "
-                "`XDG_CURRENT_DESKTOP=GNOME`, where Qt loads its GTK 3 platform theme; it has "
-                "no target.")
+                "its bus name. The two *GNOME session* rows are the same Pelmora and floor "
+                "binaries with `XDG_CURRENT_DESKTOP=GNOME`, where Qt loads its GTK 3 platform "
+                "theme (`qt6-gtk-platformtheme`, which `bench/run` installs, as a desktop "
+                "installing Qt's recommended packages has it); they have no target, and their "
+                "memory is still growing at the settle time (see *GNOME sessions* below).")
 
 
 def parse_args():
@@ -61,7 +82,8 @@ def parse_args():
     parser.add_argument("--build", default=str(ROOT / "build" / "bench"))
     parser.add_argument("--exe", default=os.environ.get("PELMORA_EXE",
                                                         str(ROOT / "build/win32/app/pelmora.exe")))
-    parser.add_argument("--win32-floor", default=str(ROOT / "build/win32floor/floor.exe"))
+    parser.add_argument("--win32-floors", default=str(ROOT / "build/win32floor"),
+                        help="where floor.exe and floor_plain.exe were built")
     parser.add_argument("--baseline", help="an earlier build of Pelmora to race against")
     parser.add_argument("--repeat", type=int, default=3, help="whole benchmark runs")
     parser.add_argument("--launches", type=int, default=20)
@@ -85,8 +107,10 @@ def startup_programs(args, build):
         "xcalc": ["xcalc"],
         "galculator": ["galculator"],
         "gnome-calculator": ["gnome-calculator"],
-        PELMORA + ", GNOME session": {"cmd": [pelmora], "env": {"XDG_CURRENT_DESKTOP": "GNOME"}},
     }
+    gnome = {"XDG_CURRENT_DESKTOP": "GNOME"}
+    for name in (PELMORA, QT_FLOOR):
+        programs[name + GNOME] = {"cmd": programs[name], "env": gnome}
     if args.baseline:
         programs[BASELINE] = [str(Path(args.baseline).resolve())]
     if args.only:
@@ -96,7 +120,9 @@ def startup_programs(args, build):
 
 def windows_programs(args):
     programs = {}
-    for name, path in ((EXE, args.exe), (WIN32_FLOOR, args.win32_floor)):
+    floors = Path(args.win32_floors)
+    for name, path in ((EXE, args.exe), (WIN32_FLOOR, floors / "floor.exe"),
+                       (WIN32_FLOOR_PLAIN, floors / "floor_plain.exe")):
         if Path(path).exists():
             programs[name] = Path(path).resolve()
     if programs:
@@ -112,8 +138,7 @@ def measure_once(args, build, seed):
     mapwait = build / "bench" / "pelmora_mapwait"
     run = {"started": datetime.datetime.now(datetime.timezone.utc).strftime("%H:%M UTC"),
            "load": {"start": load_average()}}
-    session = Session(args.display_from)
-    try:
+    with Session(args.display_from) as session:
         log(f"start-up race on :{session.display}")
         run["startup"] = race(startup_programs(args, build), mapwait, session.env, args.launches,
                               args.warmups, args.settle, seed)
@@ -125,8 +150,6 @@ def measure_once(args, build, seed):
         else:
             run["wine"] = None
             run["wine_note"] = f"no Win32 build at `{os.path.relpath(args.exe, ROOT)}`"
-    finally:
-        session.close()
     log("event cost")
     run["events"] = event_cost(build / "bench" / "pelmora_event_cost", args.events)
     log("core operations")
@@ -144,16 +167,16 @@ def main():
 
     if args.from_json:
         # Only the report again, from earlier figures (to change the text around them).
-        saved = json.loads(Path(args.from_json).read_text())
-        info, runs, exe_sizes, run_args = (saved["info"], saved["runs"], saved["exe_sizes"],
-                                           saved["args"])
+        try:
+            saved = json.loads(Path(args.from_json).read_text())
+            info, runs, exe_sizes, run_args = (saved["info"], saved["runs"], saved["exe_sizes"],
+                                               saved["args"])
+        except (OSError, ValueError, KeyError, TypeError) as error:
+            sys.exit(f"bench: {args.from_json} holds no figures of bench/measure.py ({error!r})")
     else:
-        info = {"date": datetime.datetime.now(datetime.timezone.utc).strftime(
-            "%Y-%m-%d %H:%M UTC")}
-        info.update(report.machine())
-        info["versions"] = report.versions()
-        exe_sizes = {name: Path(path).stat().st_size for name, path in windows_programs(args).items()
-                     if name != "notepad"}
+        info = facts(datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC"))
+        exe_sizes = {name: Path(path).stat().st_size
+                     for name, path in windows_programs(args).items() if name != "notepad"}
         run_args = vars(args)
         runs = []
         for i in range(args.repeat):
@@ -163,25 +186,26 @@ def main():
             saved_path.write_text(json.dumps({"info": info, "args": run_args, "runs": runs,
                                               "exe_sizes": exe_sizes}, indent=1))
 
-    startup = summarise(pooled(runs, "startup"), QT_FLOOR)
+    startup = summarise(pooled(runs, "startup"), QT_FLOOR, ROLES)
     wine_launches = pooled(runs, "wine")
-    wine = summarise(wine_launches, WIN32_FLOOR) if wine_launches else None
+    wine = summarise(wine_launches, WIN32_FLOOR, ROLES) if wine_launches else None
     notes = {"startup": STARTUP_NOTE, "wine": runs[0].get("wine_note")}
     if BASELINE in startup:
         notes["baseline"] = (f"*{BASELINE}* is an earlier build of Pelmora (`--baseline`), "
                              "launched in the same rounds, for before-and-after figures.")
     result = report.Report(
         info=info, args=run_args, runs=runs, startup=startup, wine=wine,
-        ratios=[(ratio, ratio.per_run(runs)) for ratio in RATIOS],
-        names={"pelmora": PELMORA, "qt_floor": QT_FLOOR, "exe": EXE, "win32_floor": WIN32_FLOOR,
-               "baseline": BASELINE},
+        figures=FIGURES,
+        names={"qt_floor": QT_FLOOR, "win32_floor": WIN32_FLOOR,
+               "win32_floor_plain": WIN32_FLOOR_PLAIN},
         exe_sizes=exe_sizes, notes=notes)
     out = Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
     report.write_results(out / "RESULTS.md", result)
+    limits = {figure.unit: figure.limit for figure in FIGURES if figure.unit and figure.limit}
     write_chart(out / "results.png", startup, wine, [
         {"event": e["event"], **{k: v["median"] for k, v in e.items() if k.endswith("_us")}}
-        for e in report.events_over_runs(runs)], {PELMORA, EXE})
+        for e in events_over_runs(runs)], limits)
     log("wrote", out / "RESULTS.md", "and", out / "results.png")
 
 

@@ -1,73 +1,19 @@
 """bench/RESULTS.md, written section by section.
 
-Each section is a function that takes the Report and returns its lines; measure.py lists them in
-order, so a new measurement adds its own section without touching the others.
+Each section is a function that takes the Report and returns its lines; SECTIONS lists them in
+order, so a new measurement adds its own section without touching the others. The figures come
+from measure.py; the facts about the machine from machine.py.
 """
 
-import os
-import platform
 import statistics
-import subprocess
 from dataclasses import dataclass, field
 from pathlib import Path
 
-from stats import spread
+from stats import Ratio, events_over_runs
 
 HERE = Path(__file__).resolve().parent
-ROOT = HERE.parent
-
-
-def package_version(name):
-    out = subprocess.run(["dpkg-query", "-W", "-f=${Version}", name],
-                         capture_output=True, text=True)
-    return out.stdout.strip() if out.returncode == 0 and out.stdout.strip() else "not installed"
-
-
-def installed_matching(pattern):
-    """Installed packages whose name matches a dpkg pattern, as "name version", comma-separated."""
-    out = subprocess.run(["dpkg-query", "-W", "-f=${db:Status-Abbrev} ${Package} ${Version}\n",
-                          pattern], capture_output=True, text=True)
-    found = [line.split(None, 1)[1] for line in out.stdout.splitlines()
-             if line.startswith("ii")]
-    return ", ".join(found) if found else "none"
-
-
-def machine():
-    cpu = "unknown"
-    for line in Path("/proc/cpuinfo").read_text().splitlines():
-        if line.startswith("model name"):
-            cpu = line.split(":", 1)[1].strip()
-            break
-    mem = Path("/proc/meminfo").read_text().splitlines()[0].split()[1]
-    debian = Path("/etc/debian_version").read_text().strip() if Path(
-        "/etc/debian_version").exists() else "?"
-    commit = subprocess.run(["git", "-C", str(ROOT), "rev-parse", "--short", "HEAD"],
-                            capture_output=True, text=True).stdout.strip()
-    dirty = subprocess.run(["git", "-C", str(ROOT), "status", "--porcelain", "--untracked-files=no"],
-                           capture_output=True, text=True).stdout.strip()
-    return {
-        "cpu": f"{cpu}, {os.cpu_count()} cores",
-        "memory": f"{int(mem) // 1024} MiB",
-        "system": f"Debian {debian}, Linux {platform.release()}",
-        "commit": commit + (" (with local changes)" if dirty else ""),
-    }
-
-
-def versions():
-    return {
-        "Qt (libqt6widgets6)": package_version("libqt6widgets6"),
-        "fontconfig": package_version("fontconfig"),
-        "Fonts for fontconfig": installed_matching("fonts-*"),
-        "X core fonts (xfonts-*)": installed_matching("xfonts-*"),
-        "xcalc (x11-apps)": package_version("x11-apps"),
-        "galculator": package_version("galculator"),
-        "gnome-calculator": package_version("gnome-calculator"),
-        "GTK 3 / GTK 4": f"{package_version('libgtk-3-0')} / {package_version('libgtk-4-1')}",
-        "Xvfb": package_version("xvfb"),
-        "Wine": package_version("wine"),
-        "MinGW-w64 (g++-mingw-w64-i686)": package_version("g++-mingw-w64-i686"),
-        "Google Benchmark": package_version("libbenchmark-dev"),
-    }
+# Written by hand from profiles and other measurements, copied below the figures in this order.
+HANDWRITTEN = ["findings.md", "web.md"]
 
 
 @dataclass
@@ -79,8 +25,8 @@ class Report:
     runs: list  # one dict per run: startup, wine, events, core, load, started
     startup: dict  # per-program summaries over every run's launches
     wine: dict | None
-    ratios: list  # (Ratio, figures or None)
-    names: dict  # roles: pelmora, qt_floor, exe, win32_floor, baseline
+    figures: list  # what the ratio and target tables state: Ratio, PeakMemory, EventTail, FileSize
+    names: dict  # the floors' row names: qt_floor, win32_floor, win32_floor_plain
     exe_sizes: dict = field(default_factory=dict)
     notes: dict = field(default_factory=dict)
 
@@ -89,8 +35,7 @@ def fmt_ms(v):
     return f"{v:.1f}"
 
 
-def fmt_spread(figures, digits=3):
-    # Three decimals: the targets are a few per cent wide, and two would round a miss into a hit.
+def fmt_spread(figures, digits):
     if figures is None:
         return "-"
     f = f"{{:.{digits}f}}"
@@ -134,6 +79,41 @@ def section_machine(r):
     return L
 
 
+def fmt_ratio(s, label, digits=2, spread_too=False):
+    """A program's ratio to the floor, round by round, from its summary; blank if there is none."""
+    if f"{label}_median" not in s:
+        return ""
+    median = f"{s[label + '_median']:.{digits}f}"
+    if spread_too:
+        return f"{median} ({s[label + '_p25']:.{digits}f}-{s[label + '_p75']:.{digits}f})"
+    return median
+
+
+def program_table(summaries):
+    """One row per program, the same columns natively and under Wine; a note for rows whose
+    window was still drawing when the settle time ran out."""
+    L = ["| Program | Mapped, median (ms) | p25-p75 (ms) | min-max (ms) | Mapped / floor "
+         "(median, p25-p75) | Drawn, median (ms) | Drawn / floor | Peak RSS (MiB, median) | "
+         "Peak RSS / floor | Peak RSS at map (MiB) | PSS (MiB) | Private (MiB) | Window |",
+         "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|"]
+    still = []
+    for name, s in summaries.items():
+        drawn = fmt_ms(s["drawn_median_ms"]) if s.get("drawn_median_ms") else "-"
+        if s.get("still_drawing"):
+            drawn += "*"
+            still.append(f"{name} ({s['still_drawing']} of {s['n']})")
+        L.append(f"| {name} | {fmt_ms(s['median_ms'])} | {fmt_ms(s['p25_ms'])}-"
+                 f"{fmt_ms(s['p75_ms'])} | {fmt_ms(s['min_ms'])}-{fmt_ms(s['max_ms'])} | "
+                 f"{fmt_ratio(s, 'ratio', spread_too=True)} | {drawn} | "
+                 f"{fmt_ratio(s, 'drawn_ratio')} | {s['median_mib']:.1f} | "
+                 f"{fmt_ratio(s, 'mem_ratio', digits=3)} | {s['median_mib_at_map']:.1f} | "
+                 f"{s['median_pss_mib']:.1f} | {s['median_private_mib']:.1f} | {s['window']} |")
+    if still:
+        L += ["", "\\* Still drawing when the settle time ran out in some launches ("
+              + ", ".join(still) + "); there *drawn* is the last drawing seen."]
+    return L
+
+
 def section_startup(r):
     a = r.args
     floor = r.names["qt_floor"]
@@ -150,30 +130,10 @@ def section_startup(r):
          "window has been painted; PSS is its proportional share and *Private* what no "
          "other process shares, both at the same moment. "
          f"**{floor}** is the floor: `bench/QtFloor.cpp`, one window of Pelmora's size with one "
-         "label on the same Qt and platform plugin, nothing else. The figures pool every run's "
-         "launches; the ratio columns are to the floor, round by round.", "",
-         "| Program | Mapped, median (ms) | p25-p75 (ms) | min-max (ms) | Mapped / floor "
-         "(median, p25-p75) | Drawn, median (ms) | Drawn / floor | Peak RSS (MiB, median) | "
-         "Peak RSS / floor | Peak RSS at map (MiB) | PSS (MiB) | Private (MiB) | Window |",
-         "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|"]
-    still = []
-    for name, s in r.startup.items():
-        ratio = (f"{s['ratio_median']:.2f} ({s['ratio_p25']:.2f}-{s['ratio_p75']:.2f})"
-                 if "ratio_median" in s else "")
-        drawn = fmt_ms(s["drawn_median_ms"]) if s.get("drawn_median_ms") else "-"
-        if s.get("still_drawing"):
-            drawn += "*"
-            still.append(f"{name} ({s['still_drawing']} of {s['n']})")
-        drawn_ratio = f"{s['drawn_ratio_median']:.2f}" if s.get("drawn_ratio_median") else ""
-        mem_ratio = f"{s['mem_ratio_median']:.3f}" if s.get("mem_ratio_median") else ""
-        L.append(f"| {name} | {fmt_ms(s['median_ms'])} | {fmt_ms(s['p25_ms'])}-"
-                 f"{fmt_ms(s['p75_ms'])} | {fmt_ms(s['min_ms'])}-{fmt_ms(s['max_ms'])} | {ratio} "
-                 f"| {drawn} | {drawn_ratio} | {s['median_mib']:.1f} | {mem_ratio} | "
-                 f"{s['median_mib_at_map']:.1f} | {s['median_pss_mib']:.1f} | "
-                 f"{s['median_private_mib']:.1f} | {s['window']} |")
-    if still:
-        L += ["", "\\* Still drawing when the settle time ran out in some launches ("
-              + ", ".join(still) + "); there *drawn* is the last drawing seen."]
+         "label in the window's font (Arial, 8.25 points) on the same Qt and platform plugin, "
+         "nothing else. The figures pool every run's launches; the ratio columns are to the "
+         "floor, round by round.", ""]
+    L += program_table(r.startup)
     for note in ("baseline", "startup"):
         if r.notes.get(note):
             L += ["", r.notes[note]]
@@ -186,9 +146,12 @@ def section_ratios(r):
          "the runs, the lowest and highest run in brackets, then every run.", "",
          "| Ratio | Median over runs (lowest-highest; each run) | Target |",
          "|---|---|---|"]
-    for ratio, figures in r.ratios:
-        target = f"≤ {ratio.limit:g}" if ratio.limit is not None else "reference"
-        L.append(f"| {ratio.label} | {fmt_spread(figures)} | {target} |")
+    for figure in r.figures:
+        if not isinstance(figure, Ratio):
+            continue
+        target = f"≤ {figure.limit:g}" if figure.limit is not None else "reference"
+        for label, figures in figure.rows(r.runs, r.exe_sizes):
+            L.append(f"| {label} | {fmt_spread(figures, figure.digits)} | {target} |")
     return L
 
 
@@ -202,37 +165,12 @@ def section_wine(r):
           "rounds, taking turns under one persistent wineserver on the same Xvfb server. "
           f"**{r.names['win32_floor']}** is the floor: `bench/win32floor/Win32Floor.cpp`, one "
           "window of Pelmora's size with one static label, built with the same MinGW-w64 "
-          "toolchain file and flags. Wine's `notepad` is a reference row.", "",
-          "| Program | Mapped, median (ms) | p25-p75 (ms) | min-max (ms) | Mapped / floor "
-          "(median) | Drawn, median (ms) | Drawn / floor | Peak RSS (MiB, median) | "
-          "Peak RSS / floor | Window |",
-          "|---|---:|---:|---:|---:|---:|---:|---:|---:|---|"]
-    for name, s in r.wine.items():
-        ratio = f"{s['ratio_median']:.2f}" if "ratio_median" in s else ""
-        drawn = fmt_ms(s["drawn_median_ms"]) if s.get("drawn_median_ms") else "-"
-        drawn_ratio = f"{s['drawn_ratio_median']:.2f}" if s.get("drawn_ratio_median") else ""
-        mem_ratio = f"{s['mem_ratio_median']:.3f}" if s.get("mem_ratio_median") else ""
-        L.append(f"| {name} | {fmt_ms(s['median_ms'])} | {fmt_ms(s['p25_ms'])}-"
-                 f"{fmt_ms(s['p75_ms'])} | {fmt_ms(s['min_ms'])}-{fmt_ms(s['max_ms'])} | "
-                 f"{ratio} | {drawn} | {drawn_ratio} | {s['median_mib']:.1f} | {mem_ratio} | "
-                 f"{s['window']} |")
-    return L
-
-
-def events_over_runs(runs):
-    """Each event's figures as the median over the runs, with their spread."""
-    rows = {}
-    for run in runs:
-        for e in run.get("events") or []:
-            rows.setdefault(e["event"], []).append(e)
-    out = []
-    for name, per_run in rows.items():
-        entry = {"event": name, "count": per_run[0]["count"]}
-        for key in per_run[0]:
-            if key.endswith("_us"):
-                entry[key] = spread([e[key] for e in per_run])
-        out.append(entry)
-    return out
+          "toolchain file and flags, and carrying pelmora.exe's application manifest "
+          "(configured from the same template, `packaging/windows/pelmora.manifest.in`: "
+          "version 6 of the common controls, per-monitor DPI awareness). "
+          f"*{r.names['win32_floor_plain']}* is the same window without a manifest, and Wine's "
+          "`notepad` a program of Wine's own; both are reference rows.", ""]
+    return L + program_table(r.wine)
 
 
 def section_events(r):
@@ -271,50 +209,36 @@ def section_events(r):
 def section_targets(r):
     L = ["## Targets", "", "A target is met only if every run meets it.", "",
          "| Target | Measured (median over runs; lowest-highest) | Met |", "|---|---|---|"]
-
-    def row(text, measured, per_run_ok):
-        held = sum(per_run_ok)
-        if per_run_ok and held == len(per_run_ok):
-            verdict = "yes"
-        elif held:
-            verdict = f"**no** (met in {held} of {len(per_run_ok)} runs)"
-        else:
-            verdict = "**no**"
-        L.append(f"| {text} | {measured} | {verdict} |")
-
-    for ratio, figures in r.ratios:
-        if ratio.limit is None:
+    for figure in r.figures:
+        if figure.limit is None:
             continue
-        if figures is None:
-            L.append(f"| {ratio.label} ≤ {ratio.limit:g} | not measured | |")
-            continue
-        row(f"{ratio.label} ≤ {ratio.limit:g}", fmt_spread(figures),
-            [v <= ratio.limit for v in figures["runs"]])
-
-    pelmora = r.names["pelmora"]
-    peaks = [max(s["hwm_kb"] for s in run["startup"][pelmora]) / 1024 for run in r.runs
-             if pelmora in (run.get("startup") or {})]
-    if peaks:
-        row("Peak memory with the window shown ≤ 30 MiB (highest launch of each run)",
-            fmt_spread(spread(peaks), 1) + " MiB", [p <= 30 for p in peaks])
-    for e in events_over_runs(r.runs):
-        p99 = e["painted_p99_us"]
-        row(f"{e['event']}: ≤ 50 µs at the 99th percentile (painted)",
-            fmt_spread(p99, 1) + " µs", [v <= 50 for v in p99["runs"]])
-    exe = r.names["exe"]
-    if exe in r.exe_sizes:
-        size = r.exe_sizes[exe]
-        row(f"`{exe}` ≤ 300 KB", f"{size / 1024:.0f} KB", [size <= 300 * 1024])
+        unit = f" {figure.unit}" if figure.unit else ""
+        for label, figures in figure.rows(r.runs, r.exe_sizes):
+            text = f"{label} ≤ {figure.limit:g}{unit}"
+            if figures is None:
+                L.append(f"| {text} | not measured | |")
+                continue
+            held = sum(v <= figure.limit for v in figures["runs"])
+            if held == len(figures["runs"]):
+                verdict = "yes"
+            elif held:
+                verdict = f"**no** (met in {held} of {len(figures['runs'])} runs)"
+            else:
+                verdict = "**no**"
+            L.append(f"| {text} | {fmt_spread(figures, figure.digits)}{unit} | {verdict} |")
     return L
 
 
-def section_findings(_r):
-    findings = HERE / "findings.md"
-    return [findings.read_text().rstrip()] if findings.exists() else []
+def section_handwritten(_r):
+    L = []
+    for name in HANDWRITTEN:
+        if (HERE / name).exists():
+            L += (HERE / name).read_text().rstrip().splitlines() + [""]
+    return L[:-1]
 
 
 SECTIONS = [section_header, section_machine, section_startup, section_ratios, section_wine,
-            section_events, section_targets, section_findings]
+            section_events, section_targets, section_handwritten]
 
 
 def write_results(path, report, sections=SECTIONS):

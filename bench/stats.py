@@ -1,4 +1,5 @@
-"""Statistics over launches: per program, as ratios launch by launch, and across whole runs."""
+"""Statistics over launches: per program, as ratios launch by launch, and across whole runs; and
+the figures the report states and holds to targets."""
 
 import statistics
 from dataclasses import dataclass
@@ -46,7 +47,9 @@ def round_ratios(results, name, reference, field):
     return ratios
 
 
-def summarise(results, reference):
+def summarise(results, reference, roles):
+    """Each program's figures over its launches; its role ("pelmora", "floor" or "reference")
+    comes along for the chart."""
     summary = {}
     for name, samples in results.items():
         ms = [s["ms"] for s in samples]
@@ -61,12 +64,12 @@ def summarise(results, reference):
             "min_ms": min(ms),
             "max_ms": max(ms),
             "median_mib": statistics.median(mib),
-            "max_mib": max(mib),
             "median_mib_at_map": statistics.median(s["hwm_kb_at_map"] / 1024 for s in samples),
             "median_pss_mib": statistics.median(s.get("pss_kb", 0) / 1024 for s in samples),
             "median_private_mib": statistics.median(s.get("private_kb", 0) / 1024 for s in samples),
             "n": len(samples),
             "window": f'{samples[0]["width"]}x{samples[0]["height"]}',
+            "role": roles.get(name, "reference"),
         }
         for field, label in (("ms", "ratio"), ("drawn_ms", "drawn_ratio"), ("hwm_kb", "mem_ratio")):
             ratios = round_ratios(results, name, reference, field)
@@ -78,7 +81,29 @@ def summarise(results, reference):
     return summary
 
 
-@dataclass
+def events_over_runs(runs):
+    """Each event's figures as the median over the runs, with their spread."""
+    rows = {}
+    for run in runs:
+        for e in run.get("events") or []:
+            rows.setdefault(e["event"], []).append(e)
+    out = []
+    for name, per_run in rows.items():
+        entry = {"event": name, "count": per_run[0]["count"]}
+        for key in per_run[0]:
+            if key.endswith("_us"):
+                entry[key] = spread([e[key] for e in per_run])
+        out.append(entry)
+    return out
+
+
+
+# The figures the report states over the runs. Each gives rows of (label, its spread over the
+# runs, or None where it was not measured); `limit` is its target (at most that much), or None for
+# a reference figure.
+
+
+@dataclass(frozen=True)
 class Ratio:
     """One program's figure over another's, taken launch by launch in the same rounds."""
 
@@ -87,17 +112,59 @@ class Ratio:
     name: str
     reference: str
     field: str  # "ms" (mapped), "drawn_ms" or "hwm_kb" (peak memory)
-    limit: float | None = None  # the target: at most this much
+    limit: float | None = None
+    unit = ""
+    digits = 3  # the targets are a few per cent wide, and two would round a miss into a hit
 
-    def per_run(self, runs):
+    def rows(self, runs, _sizes):
         values = []
         for run in runs:
             ratios = round_ratios(run.get(self.section) or {}, self.name, self.reference,
                                   self.field)
             if ratios:
                 values.append(statistics.median(ratios))
-        return spread(values) if values else None
+        return [(self.label, spread(values) if values else None)]
 
-    def met(self, figures):
-        """A target holds only if every run holds it."""
-        return figures is not None and figures["max"] <= self.limit
+
+@dataclass(frozen=True)
+class PeakMemory:
+    """A program's highest peak resident set over each run's launches, in MiB."""
+
+    label: str
+    name: str
+    limit: float | None = None
+    unit = "MiB"
+    digits = 1
+
+    def rows(self, runs, _sizes):
+        peaks = [max(s["hwm_kb"] for s in run["startup"][self.name]) / 1024 for run in runs
+                 if self.name in (run.get("startup") or {})]
+        return [(self.label, spread(peaks) if peaks else None)]
+
+
+@dataclass(frozen=True)
+class EventTail:
+    """One figure of every kind of event measured inside the process, in µs: a row per event."""
+
+    label: str  # follows the event's name
+    field: str  # e.g. "painted_p99_us"
+    limit: float | None = None
+    unit = "µs"
+    digits = 1
+
+    def rows(self, runs, _sizes):
+        return [(f"{e['event']}: {self.label}", e[self.field]) for e in events_over_runs(runs)]
+
+
+@dataclass(frozen=True)
+class FileSize:
+    """The size of a program's file, in KB; the same in every run."""
+
+    name: str
+    limit: float | None = None
+    unit = "KB"
+    digits = 0
+
+    def rows(self, _runs, sizes):
+        size = sizes.get(self.name)
+        return [(f"`{self.name}`", spread([size / 1024]) if size is not None else None)]

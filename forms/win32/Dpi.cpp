@@ -1,17 +1,10 @@
 #include "Dpi.h"
 
+#include "SystemLibrary.h"
+
 namespace forms::win32 {
 
 namespace {
-
-template <typename Function> Function lookUp(const wchar_t* dll, const char* name) {
-    HMODULE module = GetModuleHandleW(dll);
-    if (!module)
-        module = LoadLibraryW(dll);
-    if (!module)
-        return nullptr;
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
 
 UINT systemDpi() {
     HDC screen = GetDC(nullptr);
@@ -24,7 +17,8 @@ UINT systemDpi() {
 
 UINT DpiOfWindow(HWND window) {
     using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-    static const auto getDpiForWindow = lookUp<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
+    static const auto getDpiForWindow =
+        SystemFunction<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
     if (getDpiForWindow && window)
         if (const UINT dpi = getDpiForWindow(window); dpi > 0)
             return dpi;
@@ -34,7 +28,7 @@ UINT DpiOfWindow(HWND window) {
 UINT DpiOfMonitor(HMONITOR monitor) {
     using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
     static const auto getDpiForMonitor =
-        lookUp<GetDpiForMonitorFn>(L"shcore.dll", "GetDpiForMonitor");
+        SystemFunction<GetDpiForMonitorFn>(L"shcore.dll", "GetDpiForMonitor");
     UINT x = 0;
     UINT y = 0;
     if (getDpiForMonitor && monitor && SUCCEEDED(getDpiForMonitor(monitor, 0, &x, &y)) && y > 0)
@@ -44,7 +38,8 @@ UINT DpiOfMonitor(HMONITOR monitor) {
 
 RECT WindowRectForClient(RECT client, DWORD style, DWORD exStyle, UINT dpi) {
     using AdjustFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
-    static const auto adjustForDpi = lookUp<AdjustFn>(L"user32.dll", "AdjustWindowRectExForDpi");
+    static const auto adjustForDpi =
+        SystemFunction<AdjustFn>(L"user32.dll", "AdjustWindowRectExForDpi");
     if (!adjustForDpi || !adjustForDpi(&client, style, FALSE, exStyle, dpi))
         AdjustWindowRectEx(&client, style, FALSE, exStyle);
     return client;

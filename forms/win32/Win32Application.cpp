@@ -1,6 +1,7 @@
 #include "../Application.h"
 
 #include "MessageLoop.h"
+#include "SystemLibrary.h"
 
 #include <windows.h>
 
@@ -11,6 +12,8 @@ namespace forms {
 struct Application::Impl {};
 
 Application::Application(int& /*argc*/, char** /*argv*/) : impl_(std::make_unique<Impl>()) {
+    // First of all, before the common controls or anything else load DLLs by name.
+    win32::LoadDllsFromSystemFolderOnly();
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
 }

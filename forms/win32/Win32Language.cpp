@@ -1,6 +1,7 @@
 // The user's languages as Windows keeps them.
 #include "Win32Language.h"
 
+#include "SystemLibrary.h"
 #include "Text.h"
 
 #include <windows.h>
@@ -8,10 +9,10 @@
 namespace forms::win32 {
 
 std::vector<std::string> PreferredLanguages() {
-    // Looked up at run time, as the newer DPI functions are; kernel32 is always loaded.
+    // Looked up at run time, as the newer DPI functions are.
     using PreferredFn = BOOL(WINAPI*)(DWORD, PULONG, PZZWSTR, PULONG);
-    static const auto preferred = reinterpret_cast<PreferredFn>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetUserPreferredUILanguages")));
+    static const auto preferred =
+        SystemFunction<PreferredFn>(L"kernel32.dll", "GetUserPreferredUILanguages");
     std::vector<std::string> languages;
     ULONG count = 0;
     ULONG size = 0;
