@@ -5,6 +5,7 @@
 #include "QtAccessibility.h"
 #include "QtFont.h"
 #include "QtFontScope.h"
+#include "QtTranslations.h"
 #include "Text.h"
 
 #include <QAbstractButton>
@@ -20,6 +21,7 @@ namespace forms::qt {
 
 QtForm::QtForm(const FormSpec& spec)
     : Form(spec), window_(std::make_unique<QWidget>()), byId_(spec.controls.size()) {
+    TranslateQtsOwnWords();
     const QtFontScope fontScope(spec.fontSize);
     MarkFormWindow(*window_);
     window_->setObjectName(ToQString(spec.name));

@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,6 +25,7 @@
 #include <QTimer>
 
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -70,6 +72,7 @@ private slots:
     void germanWindow();
     void germanAccessibility();
     void germanMessageBoxes();
+    void germanContextMenu();
     void okButtonIsOurs();
     void everyTranslationFits_data();
     void everyTranslationFits();
@@ -217,6 +220,23 @@ void TranslationTest::germanMessageBoxes() {
         QCOMPARE(text, c.text);
         QCOMPARE(ok, QStringLiteral("OK"));
     }
+}
+
+// Qt's own words in the value box's context menu, key names included, from our catalogue.
+void TranslationTest::germanContextMenu() {
+    MainWindow w;
+    const std::unique_ptr<QMenu> menu(w.value()->createStandardContextMenu());
+    QStringList texts;
+    for (const auto* action : menu->actions())
+        if (!action->isSeparator())
+            texts << action->text();
+    QCOMPARE(texts.size(), 2); // read-only in Calculate mode: Copy and Select All
+    QCOMPARE(texts[0], QStringLiteral("&Kopieren\tStrg+C"));
+    QCOMPARE(texts[1], QStringLiteral("Alles ausw\u00e4hlen\tStrg+A"));
+    w.chooseMode(1);
+    const std::unique_ptr<QMenu> editable(w.value()->createStandardContextMenu());
+    QCOMPARE(editable->actions().constFirst()->text(),
+             QStringLiteral("&R\u00fcckg\u00e4ngig\tStrg+Z"));
 }
 
 // The button's text comes from our catalogue, not from Qt's translations, which are not loaded:
