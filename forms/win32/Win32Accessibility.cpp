@@ -7,6 +7,7 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace forms::win32 {
 
@@ -55,8 +56,9 @@ private:
     IAccPropServices* services_ = nullptr;
 };
 
-Annotations& annotations() {
-    static Annotations instance;
+// Started by the first description; until then there is nothing to forget either.
+std::optional<Annotations>& annotations() {
+    static std::optional<Annotations> instance;
     return instance;
 }
 
@@ -67,8 +69,12 @@ MSAAPROPID descriptionProperty() {
 } // namespace
 
 void Describe(HWND control, std::string_view description) {
-    IAccPropServices* services = annotations().Services();
-    if (!services || description.empty())
+    if (description.empty())
+        return;
+    if (!annotations())
+        annotations().emplace();
+    IAccPropServices* services = annotations()->Services();
+    if (!services)
         return;
     // A system that keeps no annotations answers E_NOTIMPL (Wine does): nothing more to do.
     const std::wstring text = Widen(description);
@@ -77,7 +83,7 @@ void Describe(HWND control, std::string_view description) {
 }
 
 void ForgetDescription(HWND control) {
-    IAccPropServices* services = annotations().Services();
+    IAccPropServices* services = annotations() ? annotations()->Services() : nullptr;
     if (!services)
         return;
     MSAAPROPID property = descriptionProperty();
