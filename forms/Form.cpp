@@ -8,6 +8,8 @@ namespace forms {
 Form::Form(const FormSpec& spec)
     : spec_(spec), handlers_(spec.controls.size()), members_(spec.controls.size()),
       containers_(spec.controls.size()) {
+    for (const ControlSpec& control : spec.controls)
+        values_.push_back(control.value);
     // Names are resolved here, once; events find their handlers by ControlId.
     const auto& controls = spec.controls;
     for (ControlId id = 0; id < controls.size(); ++id) {
@@ -48,9 +50,40 @@ ControlId Form::IdOf(std::string_view name, int index) const {
     return id;
 }
 
-void Form::CheckTable(const FormSpec& spec) const {
-    if (&spec != &spec_)
+void Form::CheckTable(std::span<const ControlSpec> controls) const {
+    if (controls.data() != spec_.controls.data())
         throw std::logic_error("a control of another window's table");
+}
+
+void Form::SetValue(ControlId id, bool value) {
+    // The options of one array exclude each other, whoever sets them.
+    if (value && spec_.controls[id].kind == ControlKind::OptionButton)
+        for (const ControlId other : members_[id])
+            if (other != id)
+                Native(other).SetValue(false);
+    Native(id).SetValue(value);
+    ValueChanged(id, Native(id).Value());
+}
+
+void Form::ValueChanged(ControlId id, bool value) {
+    if (values_[id] == value)
+        return;
+    values_[id] = value;
+    if (spec_.controls[id].kind == ControlKind::OptionButton) {
+        if (!value)
+            return;
+        for (const ControlId other : members_[id])
+            values_[other] = other == id;
+    }
+    RaiseClick(id);
+}
+
+NativeControl& ControlHandle::Native() const {
+    return form_->Native(id_);
+}
+
+void ControlHandle::SetNativeValue(bool value) {
+    form_->SetValue(id_, value);
 }
 
 void Form::RaiseClick(ControlId id) {

@@ -1,13 +1,15 @@
 #pragma once
 
-#include "ControlRef.h"
-#include "Event.h"
-#include "FormSpec.h"
-#include "HandleOf.h"
+#include "Handles.h"
 #include "NativeControl.h"
+#include "table/ControlRef.h"
+#include "table/Event.h"
+#include "table/FormSpec.h"
 
+#include <array>
 #include <functional>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
@@ -25,8 +27,9 @@ namespace forms {
 // A control array shares one handler, which gets the member's index.
 //
 // A toolkit derives from Form: it creates a NativeControl for each row of the table, returns it
-// from Native(), and raises the events with the control's ControlId. Nothing on that path looks
-// anything up by name.
+// from Native(), and reports what happens to a control by its ControlId. The rules of which
+// event that raises live here, once for every toolkit; nothing on that path looks anything up
+// by name.
 class Form {
 public:
     using Handler = std::function<void()>;
@@ -41,9 +44,8 @@ public:
     template <typename Ref> typename HandleOf<Ref::Kind>::Type operator()(Ref /*control*/) {
         static_assert(!Ref::IsArray || Ref::Member != NoIndex,
                       "a control array: give the index of a member");
-        CheckTable(Ref::Spec);
-        return typename HandleOf<Ref::Kind>::Type(
-            Native(Ref::Ids[Ref::IsArray ? static_cast<std::size_t>(Ref::Member) : 0]));
+        CheckTable(Ref::Controls);
+        return {*this, Ref::Ids[Ref::IsArray ? static_cast<std::size_t>(Ref::Member) : 0]};
     }
 
     // A member of a control array by an index known only at run time.
@@ -51,12 +53,24 @@ public:
     typename HandleOf<Ref::Kind>::Type operator()(Ref /*control*/, int index) {
         static_assert(Ref::IsArray, "a single control, not a control array: no index");
         static_assert(Ref::Member == NoIndex, "the index is already part of the control");
-        CheckTable(Ref::Spec);
+        CheckTable(Ref::Controls);
         if (index < 0 || static_cast<std::size_t>(index) >= Ref::Ids.size())
             throw std::out_of_range("no control " +
                                     DisplayName(spec_.controls[Ref::Ids[0]].name, index));
-        return
-            typename HandleOf<Ref::Kind>::Type(Native(Ref::Ids[static_cast<std::size_t>(index)]));
+        return {*this, Ref::Ids[static_cast<std::size_t>(index)]};
+    }
+
+    // Every member of a control array, in index order, to hold as the window's own.
+    template <typename Ref>
+    std::array<typename HandleOf<Ref::Kind>::Type, Ref::Count> Members(Ref /*control*/) {
+        static_assert(Ref::IsArray, "a single control, not a control array: no members");
+        static_assert(Ref::Member == NoIndex, "the index is already part of the control");
+        CheckTable(Ref::Controls);
+        return [this]<std::size_t... I>(std::index_sequence<I...>) {
+            return std::array<typename HandleOf<Ref::Kind>::Type, Ref::Count>{
+                {{*this, Ref::Ids[I]}...}};
+        }
+        (std::make_index_sequence<Ref::Count>());
     }
 
     void OnLoad(Handler handler) { load_ = std::move(handler); }
@@ -105,6 +119,11 @@ protected:
 
     // An event happened on a control.
     void RaiseClick(ControlId id);
+    // A check box's or option's value is now this, changed by the user or by code: a check box
+    // raises Click on every actual change, an option once it has become the selected one (and
+    // the other options of its array are then no longer selected). A toolkit may report a value
+    // more than once; only a change counts.
+    void ValueChanged(ControlId id, bool value);
     void RaiseGotFocus(ControlId id);
     void RaiseKeyPress(ControlId id, int& keyAscii);
     // The window went away by other means (its title bar, the session ending).
@@ -144,17 +163,24 @@ private:
     template <typename Ref, typename H> void Bind(H Handlers::*event, const H& handler) {
         static_assert(Ref::Member == NoIndex,
                       "a handler serves the whole control array: bind it without an index");
-        CheckTable(Ref::Spec);
+        CheckTable(Ref::Controls);
         for (const ControlId id : Ref::Ids)
             handlers_[id].*event = handler;
     }
     // Names checked against one table must be used on the window built from it.
-    void CheckTable(const FormSpec& spec) const;
+    void CheckTable(std::span<const ControlSpec> controls) const;
+
+    // The handles' way to the toolkit's controls; setting a value goes through the form, which
+    // raises the Click the change brings.
+    friend class ControlHandle;
+    void SetValue(ControlId id, bool value);
 
     const FormSpec& spec_;
     std::vector<Handlers> handlers_;
     std::vector<std::vector<ControlId>> members_;
     std::vector<std::optional<ControlId>> containers_;
+    // The value each check box and option was last known to have, for telling changes.
+    std::vector<bool> values_;
     Handler load_;
     bool loaded_ = false;
     bool unloaded_ = false;

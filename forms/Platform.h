@@ -3,8 +3,8 @@
 // What each toolkit below forms/ supplies; exactly one of them is linked into a program.
 
 #include "Form.h"
-#include "FormSpec.h"
 #include "Message.h"
+#include "table/FormSpec.h"
 
 #include <memory>
 #include <string>

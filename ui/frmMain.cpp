@@ -1,7 +1,7 @@
 #include "frmMain.h"
 
+#include "PelmoraIdentity.h"
 #include "PelmoraVersion.h"
-#include "forms/ControlRef.h"
 #include "forms/Interaction.h"
 #include "forms/Language.h"
 #include "forms/Platform.h"
@@ -109,10 +109,14 @@ const forms::FormSpec& frmMain::Description() {
 std::string frmMain::CreditLine() {
     const std::string version =
         std::to_string(pelmora::VersionMajor) + "." + std::to_string(pelmora::VersionMinor);
-    return "Pelmora v" + version + " " + "\u00a9" + " " + "2026 The Pelmora authors";
+    return "Pelmora v" + version + " " + "\u00a9" + " " + pelmora::Copyright;
 }
 
-frmMain::frmMain() : form_(forms::platform::CreateForm(description)) {
+frmMain::frmMain()
+    : form_(forms::platform::CreateForm(description)),
+      optFunction(form_->Members(Control<"optFunction">)), Frame1((*form_)(Control<"Frame1">)),
+      chkBit(form_->Members(Control<"chkBit">)), txtCV_Value((*form_)(Control<"txtCV_Value">)),
+      cmdEvaluate((*form_)(Control<"cmdEvaluate">)), lblCredit((*form_)(Control<"lblCredit">)) {
     form_->OnLoad([this] { Form_Load(); });
     form_->OnClick(Control<"cmdExit">, [this] { cmdExit_Click(); });
     form_->OnClick(Control<"chkBit">, [this](int index) { chkBit_Click(index); });
@@ -124,33 +128,10 @@ frmMain::frmMain() : form_(forms::platform::CreateForm(description)) {
     form_->OnClick(Control<"cmdEvaluate">, [this] { cmdEvaluate_Click(); });
 }
 
-forms::CheckBox frmMain::chkBit(int index) {
-    return (*form_)(Control<"chkBit">, index);
-}
-template <int Index> forms::OptionButton frmMain::optFunction() {
-    return (*form_)(Control<"optFunction", Index>);
-}
-forms::Frame frmMain::Frame1() {
-    return (*form_)(Control<"Frame1">);
-}
-forms::TextBox frmMain::txtCV_Value() {
-    return (*form_)(Control<"txtCV_Value">);
-}
-forms::CommandButton frmMain::cmdEvaluate() {
-    return (*form_)(Control<"cmdEvaluate">);
-}
-forms::Label frmMain::lblCredit() {
-    return (*form_)(Control<"lblCredit">);
-}
-
-bool frmMain::CalculateMode() {
-    return optFunction<0>().Value();
-}
-
 void frmMain::Form_Load() {
-    lblCredit().SetCaption(CreditLine());
+    lblCredit.SetCaption(CreditLine());
     state_.CV_Value = 0;
-    txtCV_Value().SetText("0");
+    txtCV_Value.SetText("0");
     state_.Initialise();
 }
 
@@ -162,42 +143,42 @@ void frmMain::cmdExit_Click() {
 void frmMain::chkBit_Click(int index) {
     if (!CalculateMode())
         return;
-    state_.ApplyBit(index, chkBit(index).Value());
-    txtCV_Value().SetText(state_.ValueText());
+    state_.ApplyBit(index, chkBit.at(static_cast<std::size_t>(index)).Value());
+    txtCV_Value.SetText(state_.ValueText());
 }
 
 void frmMain::ClearBits() {
-    for (int bit = 0; bit < pelmora::CvState::BitCount; ++bit)
-        chkBit(bit).SetValue(false);
+    for (forms::CheckBox& box : chkBit) // bit 0 first
+        box.SetValue(false);
 }
 
 void frmMain::cmdClear_Click() {
     ClearBits();
-    if (optFunction<1>().Value()) {
-        txtCV_Value().SetText("");
-        txtCV_Value().SetFocus();
+    if (DetermineMode()) {
+        txtCV_Value.SetText("");
+        txtCV_Value.SetFocus();
     }
 }
 
 void frmMain::optFunction_Click(int /*index*/) {
     ClearBits();
     if (CalculateMode()) {
-        Frame1().SetCaption(Tr(CalculateCaption));
-        cmdEvaluate().SetEnabled(false);
-        txtCV_Value().SetLocked(true);
-        txtCV_Value().SetText("0");
+        Frame1.SetCaption(Tr(CalculateCaption));
+        cmdEvaluate.SetEnabled(false);
+        txtCV_Value.SetLocked(true);
+        txtCV_Value.SetText("0");
         state_.Reset();
     } else {
-        Frame1().SetCaption(Tr(DetermineCaption));
-        cmdEvaluate().SetEnabled(true);
-        txtCV_Value().SetLocked(false);
-        txtCV_Value().SetText("");
-        txtCV_Value().SetFocus();
+        Frame1.SetCaption(Tr(DetermineCaption));
+        cmdEvaluate.SetEnabled(true);
+        txtCV_Value.SetLocked(false);
+        txtCV_Value.SetText("");
+        txtCV_Value.SetFocus();
     }
 }
 
 void frmMain::txtCV_Value_GotFocus() {
-    if (optFunction<1>().Value())
+    if (DetermineMode())
         ClearBits();
 }
 
@@ -210,23 +191,23 @@ void frmMain::txtCV_Value_KeyPress(int& keyAscii) {
 
 void frmMain::cmdEvaluate_Click() {
     ClearBits();
-    const auto entry = pelmora::CvState::CheckEntry(txtCV_Value().Text());
+    const auto entry = pelmora::CvState::CheckEntry(txtCV_Value.Text());
     switch (entry.kind) {
     case pelmora::EntryResult::Kind::Empty:
         forms::MsgBox(Tr("Enter a value between 0 and 255"), forms::MsgBoxStyle::Exclamation,
                       Tr("CV Value Required"));
-        txtCV_Value().SetFocus();
+        txtCV_Value.SetFocus();
         break;
     case pelmora::EntryResult::Kind::OutOfRange:
         forms::MsgBox(Tr("CV Value MUST be between 0 and 255"), forms::MsgBoxStyle::Critical,
                       Tr("Value Out of Range"));
-        txtCV_Value().SetText("");
-        txtCV_Value().SetFocus();
+        txtCV_Value.SetText("");
+        txtCV_Value.SetFocus();
         break;
     case pelmora::EntryResult::Kind::Value: {
         const auto split = pelmora::CvState::SplitValue(entry.value);
         for (std::size_t i = 0; i < split.setCount; ++i)
-            chkBit(split.order[i]).SetValue(true);
+            chkBit.at(static_cast<std::size_t>(split.order[i])).SetValue(true);
         break;
     }
     }

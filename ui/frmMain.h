@@ -1,15 +1,11 @@
 #pragma once
 
 #include "core/CvState.h"
-#include "forms/CheckBox.h"
-#include "forms/CommandButton.h"
 #include "forms/Form.h"
-#include "forms/FormSpec.h"
-#include "forms/Frame.h"
-#include "forms/Label.h"
-#include "forms/OptionButton.h"
-#include "forms/TextBox.h"
+#include "forms/Handles.h"
+#include "forms/table/FormSpec.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -36,16 +32,18 @@ private:
     void cmdEvaluate_Click();
 
     void ClearBits();
-    bool CalculateMode();
-
-    // The controls the code reads or writes, checked against the window's table.
-    forms::CheckBox chkBit(int index);
-    template <int Index> forms::OptionButton optFunction();
-    forms::Frame Frame1();
-    forms::TextBox txtCV_Value();
-    forms::CommandButton cmdEvaluate();
-    forms::Label lblCredit();
+    // The mode is not stored: the options say which it is.
+    bool CalculateMode() const { return optFunction[0].Value(); }
+    bool DetermineMode() const { return optFunction[1].Value(); }
 
     pelmora::CvState state_;
     std::unique_ptr<forms::Form> form_;
+
+    // The controls the code reads or writes, checked against the window's table once.
+    std::array<forms::OptionButton, 2> optFunction;
+    forms::Frame Frame1;
+    std::array<forms::CheckBox, pelmora::CvState::BitCount> chkBit;
+    forms::TextBox txtCV_Value;
+    forms::CommandButton cmdEvaluate;
+    forms::Label lblCredit;
 };

@@ -47,7 +47,7 @@ bool QtControl::Value() const {
 }
 
 void QtControl::SetValue(bool value) {
-    // Qt's toggled signal fires only on an actual change, which is what raises Click.
+    // Qt's toggled signal reports the change, as it does the user's.
     if (auto* button = qobject_cast<QAbstractButton*>(&widget_); button && button->isCheckable())
         button->setChecked(value);
 }

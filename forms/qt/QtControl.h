@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../FormSpec.h"
 #include "../NativeControl.h"
+#include "../table/FormSpec.h"
 
 class QWidget;
 

@@ -1,8 +1,8 @@
 // Building the widgets: one Qt widget for each row of the table, of its kind.
 #include "QtForm.h"
 
-#include "../Event.h"
 #include "../Language.h"
+#include "../table/Event.h"
 #include "QtFont.h"
 #include "QtFrame.h"
 #include "Text.h"
@@ -82,6 +82,7 @@ void QtForm::CreateControls(const FormSpec& spec) {
         widget.installEventFilter(this);
         controls_.push_back(std::make_unique<QtControl>(id, *control, widget));
         byId_[id] = controls_.back().get();
+        byWidget_[&widget] = byId_[id];
     }
 }
 

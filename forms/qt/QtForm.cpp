@@ -15,8 +15,6 @@
 #include <QScreen>
 #include <QStyle>
 
-#include <algorithm>
-
 namespace forms::qt {
 
 QtForm::QtForm(const FormSpec& spec)
@@ -37,7 +35,7 @@ QtForm::QtForm(const FormSpec& spec)
 
     CreateControls(spec);
     ConnectLabels();
-    ConnectClicks();
+    ConnectButtons();
     GroupOptions();
     SetTabOrder();
 }
@@ -48,37 +46,20 @@ QtForm::~QtForm() {
     window_.reset();
 }
 
-void QtForm::ConnectClicks() {
+void QtForm::ConnectButtons() {
+    // A button's click raises Click; a check box's or option's every change is reported, and
+    // the form decides what it raises.
     for (const auto& control : controls_) {
         auto* button = qobject_cast<QAbstractButton*>(&control->Widget());
         if (!button)
             continue;
         const ControlId id = control->Id();
-        switch (control->Spec().kind) {
-        case ControlKind::CommandButton:
+        if (button->isCheckable())
+            connect(button, &QAbstractButton::toggled, this,
+                    [this, id](bool on) { ValueChanged(id, on); });
+        else
             connect(button, &QAbstractButton::clicked, this, [this, id] { RaiseClick(id); });
-            break;
-        case ControlKind::CheckBox:
-            // Every actual change, by the user or by code.
-            connect(button, &QAbstractButton::toggled, this, [this, id] { RaiseClick(id); });
-            break;
-        case ControlKind::OptionButton:
-            // Once it is the selected one.
-            connect(button, &QAbstractButton::toggled, this, [this, id](bool on) {
-                if (on)
-                    RaiseClick(id);
-            });
-            break;
-        default:
-            break;
-        }
     }
-}
-
-QtControl* QtForm::Find(const QObject* widget) const {
-    const auto it = std::find_if(controls_.begin(), controls_.end(),
-                                 [&](const auto& control) { return &control->Widget() == widget; });
-    return it == controls_.end() ? nullptr : it->get();
 }
 
 void QtForm::ShowWindow() {
@@ -96,29 +77,35 @@ void QtForm::CloseWindow() {
 }
 
 bool QtForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_.get()) {
-        if (event->type() == QEvent::Close)
+    // Every event of every widget passes here, paints too: the type first, the control after.
+    switch (event->type()) {
+    case QEvent::Close:
+        if (watched == window_.get())
             MarkUnloaded();
         return false;
-    }
-    QtControl* control = Find(watched);
-    if (!control)
-        return false;
-    switch (event->type()) {
-    case QEvent::FocusIn:
+    case QEvent::FocusIn: {
+        QtControl* control = ControlOf(watched);
         // The window coming back to the front, or a popup closing, hands the focus back to the
         // control that had it: that is no GotFocus.
-        if (&control->Widget() != lastFocus_) {
+        if (control && &control->Widget() != lastFocus_) {
             lastFocus_ = &control->Widget();
             RaiseGotFocus(control->Id());
         }
         return false;
+    }
     case QEvent::KeyPress:
-    case QEvent::InputMethod:
-        return FilterKeyPress(*control, *event);
+    case QEvent::InputMethod: {
+        QtControl* control = ControlOf(watched);
+        return control && FilterKeyPress(*control, *event);
+    }
     default:
         return false;
     }
+}
+
+QtControl* QtForm::ControlOf(const QObject* widget) const {
+    const auto it = byWidget_.find(widget);
+    return it == byWidget_.end() ? nullptr : it->second;
 }
 
 } // namespace forms::qt

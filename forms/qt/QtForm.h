@@ -1,12 +1,13 @@
 #pragma once
 
 #include "../Form.h"
-#include "../FormSpec.h"
+#include "../table/FormSpec.h"
 #include "QtControl.h"
 
 #include <QObject>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QWidget;
@@ -36,8 +37,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void ConnectClicks();
-    QtControl* Find(const QObject* widget) const;
+    void ConnectButtons();
+    QtControl* ControlOf(const QObject* widget) const;
     void CreateControls(const FormSpec& spec);
     bool FilterKeyPress(QtControl& control, QEvent& event);
     void ConnectLabels();
@@ -48,6 +49,7 @@ private:
     std::unique_ptr<QWidget> window_;
     std::vector<std::unique_ptr<QtControl>> controls_; // frames first
     std::vector<QtControl*> byId_;                     // in the table's order
+    std::unordered_map<const QObject*, QtControl*> byWidget_;
     const QWidget* lastFocus_ = nullptr;
 };
 

@@ -1,7 +1,7 @@
 // The order Tab walks the controls in: the table's tab indexes.
 #include "QtForm.h"
 
-#include "../Event.h"
+#include "../table/Event.h"
 
 #include <QWidget>
 

@@ -5,53 +5,49 @@
 namespace forms::web {
 
 std::string WebControl::Caption() const {
-    return dom::Caption(handle_);
+    return dom::Caption(Handle());
 }
 
 void WebControl::SetCaption(std::string_view caption) {
-    dom::SetCaption(handle_, caption);
+    dom::SetCaption(Handle(), caption);
 }
 
 bool WebControl::Value() const {
-    return dom::Checked(handle_);
+    return dom::Checked(Handle());
 }
 
 void WebControl::SetValue(bool value) {
-    // The page raises no change event for a change made by code; the desktop raises Click.
-    if (spec_.kind != ControlKind::CheckBox && spec_.kind != ControlKind::OptionButton)
-        return;
-    if (Value() == value)
-        return;
-    dom::SetChecked(handle_, value);
-    changed_(*this);
+    // The page raises no change event for a change made by code; the form reports it.
+    if (spec_.kind == ControlKind::CheckBox || spec_.kind == ControlKind::OptionButton)
+        dom::SetChecked(Handle(), value);
 }
 
 bool WebControl::Enabled() const {
-    return dom::Enabled(handle_);
+    return dom::Enabled(Handle());
 }
 
 void WebControl::SetEnabled(bool enabled) {
-    dom::SetEnabled(handle_, enabled);
+    dom::SetEnabled(Handle(), enabled);
 }
 
 bool WebControl::Locked() const {
-    return dom::Locked(handle_);
+    return dom::Locked(Handle());
 }
 
 void WebControl::SetLocked(bool locked) {
-    dom::SetLocked(handle_, locked);
+    dom::SetLocked(Handle(), locked);
 }
 
 int WebControl::MaxLength() const {
-    return dom::MaxLength(handle_);
+    return dom::MaxLength(Handle());
 }
 
 void WebControl::SetMaxLength(int length) {
-    dom::SetMaxLength(handle_, length);
+    dom::SetMaxLength(Handle(), length);
 }
 
 void WebControl::SetFocus() {
-    dom::Focus(handle_);
+    dom::Focus(Handle());
 }
 
 } // namespace forms::web

@@ -1,23 +1,19 @@
 #pragma once
 
-#include "../FormSpec.h"
 #include "../NativeControl.h"
-
-#include <functional>
+#include "../table/FormSpec.h"
 
 namespace forms::web {
 
 // A control of the form, drawn by the native HTML control made for its kind.
 class WebControl final : public NativeControl {
 public:
-    // changed is told of every change of Value made by code; the page reports the user's.
-    WebControl(ControlId id, const ControlSpec& spec, int handle,
-               std::function<void(const WebControl&)> changed)
-        : id_(id), spec_(spec), handle_(handle), changed_(std::move(changed)) {}
+    WebControl(ControlId id, const ControlSpec& spec) : id_(id), spec_(spec) {}
 
     ControlId Id() const { return id_; }
     const ControlSpec& Spec() const { return spec_; }
-    int Handle() const { return handle_; }
+    // The page knows the control by its row in the table.
+    int Handle() const { return static_cast<int>(id_); }
 
     std::string Caption() const override;
     void SetCaption(std::string_view caption) override;
@@ -34,8 +30,6 @@ public:
 private:
     ControlId id_;
     ControlSpec spec_;
-    int handle_;
-    std::function<void(const WebControl&)> changed_;
 };
 
 } // namespace forms::web

@@ -1,7 +1,7 @@
 #include "WebDom.h"
 
-#include "../FormSpec.h"
 #include "../Language.h"
+#include "../table/FormSpec.h"
 
 #include <emscripten.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../ControlSpec.h"
 #include "../Message.h"
+#include "../table/ControlSpec.h"
 
 #include <string>
 #include <string_view>

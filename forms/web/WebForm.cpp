@@ -1,11 +1,12 @@
 #include "WebForm.h"
 
-#include "../Event.h"
+#include "../table/Event.h"
 #include "WebDom.h"
 
 #include <emscripten.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace forms::web {
 
@@ -21,10 +22,11 @@ WebForm*& current() {
 WebForm::WebForm(const FormSpec& spec) : Form(spec), caption_(spec.caption) {
     dom::CreateWindow(spec.caption, ToPixels(spec.clientWidth), ToPixels(spec.clientHeight),
                       spec.fontSize);
-    for (ControlId id = 0; id < spec.controls.size(); ++id)
-        controls_.push_back(
-            std::make_unique<WebControl>(id, spec.controls[id], dom::Create(spec.controls[id]),
-                                         [this](const WebControl& c) { ValueChanged(c); }));
+    for (ControlId id = 0; id < spec.controls.size(); ++id) {
+        controls_.push_back(std::make_unique<WebControl>(id, spec.controls[id]));
+        if (dom::Create(spec.controls[id]) != controls_.back()->Handle())
+            throw std::logic_error("the page numbers the controls otherwise than the table");
+    }
 
     // The document's order is the focus order: each control goes into its container in the
     // order of the tab indexes, frames before what they hold.
@@ -68,24 +70,16 @@ void WebForm::CloseWindow() {
     dom::Close(caption_);
 }
 
-void WebForm::ValueChanged(const WebControl& control) {
-    // Click after every change of a check box; an option's once it is the selected one.
-    if (control.Spec().kind == ControlKind::CheckBox || control.Value())
-        RaiseClick(control.Id());
-}
-
 int WebForm::Handle(int handle, PageEvent event, int code) {
-    const auto it = std::find_if(controls_.begin(), controls_.end(),
-                                 [&](const auto& c) { return c->Handle() == handle; });
-    if (it == controls_.end() || Unloaded())
+    if (handle < 0 || static_cast<std::size_t>(handle) >= controls_.size() || Unloaded())
         return code;
-    const WebControl& control = **it;
+    const WebControl& control = *controls_[static_cast<std::size_t>(handle)];
     switch (event) {
     case PageEvent::Click:
         RaiseClick(control.Id());
         break;
     case PageEvent::Change:
-        ValueChanged(control);
+        ValueChanged(control.Id(), control.Value());
         break;
     case PageEvent::Focus:
         // The page or its tab coming back to the front, or a message box closing, hands the

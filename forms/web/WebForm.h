@@ -1,7 +1,7 @@
 #pragma once
 
 #include "../Form.h"
-#include "../FormSpec.h"
+#include "../table/FormSpec.h"
 #include "WebControl.h"
 
 #include <memory>
@@ -23,7 +23,8 @@ public:
 
     // The one form the page's events go to, if any.
     static WebForm* Current();
-    // Returns the key code the KeyPress handler left, or code unchanged for other events.
+    // An event of the control with this handle, its row in the table. Returns the key code the
+    // KeyPress handler left, or code unchanged for other events.
     int Handle(int handle, PageEvent event, int code);
 
 protected:
@@ -32,8 +33,6 @@ protected:
     void CloseWindow() override;
 
 private:
-    void ValueChanged(const WebControl& control);
-
     std::string caption_;
     std::vector<std::unique_ptr<WebControl>> controls_; // in the table's order
     std::optional<ControlId> lastFocus_;

@@ -10,7 +10,9 @@ Module.forms = (function () {
   // Events, as WebForm reads them.
   const CLICK = 0, CHANGE = 1, FOCUS = 2, KEY = 3;
 
-  const controls = []; // by handle: {kind, element (outer), input (focusable), name}
+  // By handle: {kind, element (outer), input (focusable), name}. A window's controls are made in
+  // the order of its table, so that a handle is the control's row there.
+  const controls = [];
   let panel = null;
   let unloaded = false;
   // A handler waiting for a message box holds the program: later events wait their turn.
@@ -211,6 +213,7 @@ Module.forms = (function () {
     panel.style.fontSize = points + 'pt';
     panel.addEventListener('keydown', wrapTab);
     document.body.replaceChildren(panel);
+    controls.length = 0;
   }
 
   // The controls Tab stops at, in order: enabled ones, and of each group of options the selected

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../ControlSpec.h"
+#include "../table/ControlSpec.h"
 
 #include <windows.h>
 

@@ -1,14 +1,13 @@
 #include "Win32Control.h"
 
 #include "Text.h"
-#include "Win32Form.h"
 
 #include <string>
 
 namespace forms::win32 {
 
-Win32Control::Win32Control(Win32Form& form, ControlId id, const ControlSpec& spec, HWND handle)
-    : form_(form), id_(id), spec_(spec), handle_(handle), reported_(spec.value) {
+Win32Control::Win32Control(ControlId id, const ControlSpec& spec, HWND handle)
+    : id_(id), spec_(spec), handle_(handle) {
     if (spec.maxLength > 0)
         SetMaxLength(spec.maxLength);
 }
@@ -33,8 +32,18 @@ bool Win32Control::Value() const {
 }
 
 void Win32Control::SetValue(bool value) {
-    if (Checkable())
-        form_.SetValueByCode(*this, value);
+    // Windows sends no notice of a change made by code; the form reports it.
+    if (!Checkable())
+        return;
+    SendMessageW(handle_, BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED, 0);
+    KeepTabStop();
+}
+
+void Win32Control::KeepTabStop() {
+    if (spec_.kind != ControlKind::OptionButton)
+        return;
+    const LONG style = GetWindowLongW(handle_, GWL_STYLE);
+    SetWindowLongW(handle_, GWL_STYLE, Value() ? style | WS_TABSTOP : style & ~WS_TABSTOP);
 }
 
 bool Win32Control::Enabled() const {

@@ -63,11 +63,11 @@ void Win32Form::CreateControls() {
         if (!handle)
             throw std::runtime_error("cannot create control " + DisplayName(*spec));
         const auto controlId = static_cast<ControlId>(spec - controls.data());
-        controls_.push_back(std::make_unique<Win32Control>(*this, controlId, *spec, handle));
+        controls_.push_back(std::make_unique<Win32Control>(controlId, *spec, handle));
         byId_[controlId] = controls_.back().get();
         if (spec->kind == ControlKind::CheckBox || spec->kind == ControlKind::OptionButton)
             SendMessageW(handle, BM_SETCHECK, spec->value ? BST_CHECKED : BST_UNCHECKED, 0);
-        SetWindowSubclass(handle, &ControlProc, 1, reinterpret_cast<DWORD_PTR>(this));
+        SetWindowSubclass(handle, &ControlProc, 1, reinterpret_cast<DWORD_PTR>(byId_[controlId]));
         Describe(handle, Tr(spec->description));
         previous = spec;
     }

@@ -9,7 +9,6 @@
 #include "Text.h"
 #include "Win32Accessibility.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace forms::win32 {
@@ -64,10 +63,13 @@ Win32Form::~Win32Form() {
         DestroyWindow(window_);
 }
 
-Win32Control* Win32Form::Find(HWND handle) const {
-    const auto it = std::find_if(controls_.begin(), controls_.end(),
-                                 [&](const auto& control) { return control->Handle() == handle; });
-    return it == controls_.end() ? nullptr : it->get();
+Win32Control* Win32Form::ControlOf(HWND handle) const {
+    // Each control carries its Win32Control as its subclass's reference data.
+    DWORD_PTR control = 0;
+    if (!handle || GetParent(handle) != window_ ||
+        !GetWindowSubclass(handle, &ControlProc, 1, &control))
+        return nullptr;
+    return reinterpret_cast<Win32Control*>(control);
 }
 
 Win32Form* Win32Form::FromWindow(HWND window) {
@@ -102,33 +104,18 @@ void Win32Form::CloseWindow() {
         DestroyWindow(window_);
 }
 
-void Win32Form::SetValueByCode(Win32Control& control, bool value) {
-    const ControlSpec& spec = control.Spec();
-    if (spec.kind == ControlKind::CheckBox) {
-        if (control.Value() == value)
-            return;
-        SendMessageW(control.Handle(), BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED, 0);
-        control.SetReportedValue(value);
-        RaiseClick(control.Id());
-    } else if (spec.kind == ControlKind::OptionButton) {
-        SelectOption(control, value);
-    }
-}
-
-void Win32Form::Clicked(Win32Control& control) {
+void Win32Form::Clicked(const Win32Control& control) {
     switch (control.Spec().kind) {
     case ControlKind::CommandButton:
         RaiseClick(control.Id());
         break;
     case ControlKind::CheckBox:
-        // Every actual change, and only that.
-        if (const bool now = control.Value(); now != control.ReportedValue()) {
-            control.SetReportedValue(now);
-            RaiseClick(control.Id());
-        }
+        ValueChanged(control.Id(), control.Value());
         break;
     case ControlKind::OptionButton:
-        ReportOptions(control.Id());
+        // The dialog manager has moved the selection within the group.
+        KeepOptionTabStops(control.Id());
+        ValueChanged(control.Id(), control.Value());
         break;
     default:
         break;
@@ -159,7 +146,7 @@ bool Win32Form::HandleDialogMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     switch (message) {
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED)
-            if (Win32Control* control = Find(reinterpret_cast<HWND>(lParam)))
+            if (const Win32Control* control = ControlOf(reinterpret_cast<HWND>(lParam)))
                 Clicked(*control);
         return true;
     case WM_CLOSE:
@@ -186,16 +173,18 @@ bool Win32Form::HandleDialogMessage(UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 LRESULT CALLBACK Win32Form::ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam,
-                                        UINT_PTR /*id*/, DWORD_PTR form) {
+                                        UINT_PTR /*id*/, DWORD_PTR control) {
     if (message == WM_NCDESTROY) {
         ForgetDescription(handle);
         RemoveWindowSubclass(handle, &ControlProc, 1);
         return DefSubclassProc(handle, message, wParam, lParam);
     }
-    auto* self = reinterpret_cast<Win32Form*>(form);
-    if (Win32Control* control = self->Find(handle))
-        return self->HandleControlMessage(*control, message, wParam, lParam);
-    return DefSubclassProc(handle, message, wParam, lParam);
+    // The control is the subclass's reference data, its form the dialog's.
+    auto* form = reinterpret_cast<Win32Form*>(GetWindowLongPtrW(GetParent(handle), DWLP_USER));
+    if (!form)
+        return DefSubclassProc(handle, message, wParam, lParam);
+    return form->HandleControlMessage(*reinterpret_cast<Win32Control*>(control), message, wParam,
+                                      lParam);
 }
 
 LRESULT Win32Form::HandleControlMessage(Win32Control& control, UINT message, WPARAM wParam,

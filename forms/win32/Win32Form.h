@@ -1,7 +1,7 @@
 #pragma once
 
 #include "../Form.h"
-#include "../FormSpec.h"
+#include "../table/FormSpec.h"
 #include "Win32Control.h"
 
 #include <windows.h>
@@ -38,13 +38,11 @@ public:
     Win32Control& Named(std::string_view name, int index = NoIndex) const {
         return *byId_[IdOf(name, index)];
     }
-    Win32Control* Find(HWND handle) const;
+    // The control of this form a window handle belongs to, if any.
+    Win32Control* ControlOf(HWND handle) const;
     HWND Window() const { return window_; }
     // The form whose top-level window this is, if any.
     static Win32Form* FromWindow(HWND window);
-
-    // Code sets a check box or option button; an actual change raises Click.
-    void SetValueByCode(Win32Control& control, bool value);
 
 protected:
     NativeControl& Native(ControlId id) override { return *byId_[id]; }
@@ -63,10 +61,10 @@ private:
 
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam,
-                                        UINT_PTR id, DWORD_PTR form);
+                                        UINT_PTR id, DWORD_PTR control);
     bool HandleDialogMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleControlMessage(Win32Control& control, UINT message, WPARAM wParam, LPARAM lParam);
-    void Clicked(Win32Control& control);
+    void Clicked(const Win32Control& control);
     void FocusArrived(Win32Control& control);
 
     void CreateControls();
@@ -77,8 +75,7 @@ private:
     LRESULT TypedCharacter(Win32Control& control, WPARAM wParam, LPARAM lParam);
     LRESULT RaiseTyped(Win32Control& control, char32_t character, LPARAM lParam);
 
-    void SelectOption(Win32Control& option, bool value);
-    void ReportOptions(ControlId option);
+    void KeepOptionTabStops(ControlId option);
 
     std::vector<const ControlSpec*> CreationOrder() const;
     void FocusFirstControl();

@@ -4,12 +4,10 @@
 
 #include "Win32Form.h"
 
-#include <vector>
-
 namespace forms::win32 {
 
 DWORD OptionTabStop(const ControlSpec& spec) {
-    // The selected option of a group is its tab stop; ReportOptions keeps that so.
+    // The selected option of a group is its tab stop; Win32Control::KeepTabStop keeps that so.
     return spec.value ? WS_TABSTOP : 0;
 }
 
@@ -22,33 +20,9 @@ DWORD GroupStyle(const ControlSpec* previous, const ControlSpec& spec) {
     return continuesGroup ? 0 : WS_GROUP;
 }
 
-void Win32Form::SelectOption(Win32Control& option, bool value) {
-    // The options of one array exclude each other, whoever sets them.
-    for (const ControlId id : MembersOf(option.Id()))
-        SendMessageW(byId_[id]->Handle(), BM_SETCHECK,
-                     byId_[id] == &option && value ? BST_CHECKED : BST_UNCHECKED, 0);
-    ReportOptions(option.Id());
-}
-
-// An option raises Click once it has become the selected one; clicking the selected option
-// again changes nothing and raises nothing.
-void Win32Form::ReportOptions(ControlId option) {
-    std::vector<const Win32Control*> selected;
-    for (const ControlId id : MembersOf(option)) {
-        Win32Control* control = byId_[id];
-        const bool now = control->Value();
-        // Tab enters a group of options at the selected one.
-        const LONG style = GetWindowLongW(control->Handle(), GWL_STYLE);
-        SetWindowLongW(control->Handle(), GWL_STYLE,
-                       now ? style | WS_TABSTOP : style & ~WS_TABSTOP);
-        if (now == control->ReportedValue())
-            continue;
-        control->SetReportedValue(now);
-        if (now)
-            selected.push_back(control);
-    }
-    for (const Win32Control* control : selected)
-        RaiseClick(control->Id());
+void Win32Form::KeepOptionTabStops(ControlId option) {
+    for (const ControlId id : MembersOf(option))
+        byId_[id]->KeepTabStop();
 }
 
 } // namespace forms::win32

@@ -1,7 +1,7 @@
 // The order Tab walks the controls in: Windows takes it from the order of creation.
 #include "Win32Form.h"
 
-#include "../Event.h"
+#include "../table/Event.h"
 #include "Win32Accessibility.h"
 
 #include <algorithm>
@@ -23,7 +23,7 @@ std::vector<const ControlSpec*> Win32Form::CreationOrder() const {
 
 void Win32Form::FocusFirstControl() {
     // The first control in tab index order that takes the focus has it at the start.
-    if (Find(GetFocus()))
+    if (ControlOf(GetFocus()))
         return;
     const auto first = std::find_if(controls_.begin(), controls_.end(), [](const auto& c) {
         return TakesFocus(c->Spec().kind) && IsWindowEnabled(c->Handle());

@@ -1,7 +1,7 @@
 #include "ScenarioRunner.h"
 
-#include "forms/FormSpec.h"
 #include "forms/Language.h"
+#include "forms/table/FormSpec.h"
 #include "ui/frmMain.h"
 
 #include <fstream>

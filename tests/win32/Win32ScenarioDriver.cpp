@@ -238,7 +238,7 @@ bool Win32ScenarioDriver::ReadOnly(std::string_view control) {
 }
 
 std::string Win32ScenarioDriver::Focus() {
-    const forms::win32::Win32Control* control = form_->Find(GetFocus());
+    const forms::win32::Win32Control* control = form_->ControlOf(GetFocus());
     if (!control)
         return {};
     return forms::DisplayName(control->Spec());

@@ -3,7 +3,7 @@
 
 #include "MainWindow.h"
 
-#include "forms/FormSpec.h"
+#include "forms/table/FormSpec.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "MainWindow.h"
 
-#include "forms/FormSpec.h"
+#include "forms/table/FormSpec.h"
 
 #include <QApplication>
 #include <QCheckBox>
