@@ -1,5 +1,6 @@
 #include "WebDom.h"
 
+#include "../Language.h"
 #include "../table/FormSpec.h"
 
 #include <emscripten.h>
@@ -8,8 +9,10 @@
 #include <memory>
 
 // clang-format off
-EM_JS(void, forms_create_window, (const char* caption, int width, int height, double points), {
-    Module.forms.createWindow(UTF8ToString(caption), width, height, points);
+EM_JS(void, forms_create_window, (const char* caption, const char* language, int width, int height,
+                                 double points), {
+    Module.forms.createWindow(UTF8ToString(caption), UTF8ToString(language), width, height,
+                              points);
 });
 EM_JS(int, forms_create, (int kind, const char* name, int index, const char* caption, int left,
                           int top, int width, int height, double points, int bold,
@@ -49,9 +52,24 @@ EM_JS(void, forms_set_max_length, (int handle, int length), {
     Module.forms.setMaxLength(handle, length);
 });
 EM_JS(void, forms_focus, (int handle), { Module.forms.focus(handle); });
-EM_JS(void, forms_close, (const char* caption), { Module.forms.close(UTF8ToString(caption)); });
-EM_ASYNC_JS(void, forms_message, (const char* prompt, int critical, const char* title), {
-    await Module.forms.message(UTF8ToString(prompt), !!critical, UTF8ToString(title));
+EM_JS(void, forms_close, (const char* ended, const char* again), {
+    Module.forms.close(UTF8ToString(ended), UTF8ToString(again));
+});
+EM_ASYNC_JS(void, forms_message, (const char* prompt, int critical, const char* title,
+                                  const char* ok), {
+    await Module.forms.message(UTF8ToString(prompt), !!critical, UTF8ToString(title),
+                               UTF8ToString(ok));
+});
+// The browser's languages, most wanted first, one a line.
+EM_JS(char*, forms_languages, (), {
+    // Node.js, which runs the test programs, may have no navigator.
+    const known = typeof navigator === 'undefined' ? []
+                                                   : navigator.languages || [navigator.language];
+    const text = known.filter(Boolean).join('\n');
+    const size = lengthBytesUTF8(text) + 1;
+    const copy = _malloc(size);
+    stringToUTF8(text, copy, size);
+    return copy;
 });
 EM_JS(void, forms_beep, (), { Module.forms.beep(); });
 // clang-format on
@@ -66,14 +84,14 @@ std::string z(std::string_view text) {
 } // namespace
 
 void CreateWindow(std::string_view caption, int width, int height, double points) {
-    forms_create_window(z(caption).c_str(), width, height, points);
+    forms_create_window(z(Tr(caption)).c_str(), LanguageTag().c_str(), width, height, points);
 }
 
 int Create(const ControlSpec& spec) {
     return forms_create(static_cast<int>(spec.kind), z(spec.name).c_str(), spec.index,
-                        z(spec.caption).c_str(), ToPixels(spec.left), ToPixels(spec.top),
+                        z(Tr(spec.caption)).c_str(), ToPixels(spec.left), ToPixels(spec.top),
                         ToPixels(spec.width), ToPixels(spec.height), spec.fontSize, spec.bold,
-                        z(spec.toolTip).c_str(), z(spec.description).c_str(),
+                        z(Tr(spec.toolTip)).c_str(), z(Tr(spec.description)).c_str(),
                         z(spec.labelFor).c_str(), spec.value, spec.enabled, spec.locked,
                         spec.maxLength, spec.centred);
 }
@@ -128,16 +146,29 @@ void Focus(int handle) {
 }
 
 void Close(std::string_view caption) {
-    forms_close(z(caption).c_str());
+    const std::string_view name = Tr(caption);
+    forms_close(TrFormat("%s has ended.", name).c_str(), TrFormat("Start %s again", name).c_str());
 }
 
 void ShowMessage(const Message& message) {
     forms_message(message.prompt.c_str(), message.style == MsgBoxStyle::Critical,
-                  message.title.c_str());
+                  message.title.c_str(), z(Tr(N_("OK"))).c_str());
 }
 
 void Beep() {
     forms_beep();
+}
+
+std::vector<std::string> Languages() {
+    const std::unique_ptr<char, decltype(&std::free)> text(forms_languages(), &std::free);
+    std::vector<std::string> languages;
+    std::string_view rest(text.get());
+    while (!rest.empty()) {
+        const auto end = rest.find('\n');
+        languages.emplace_back(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+    }
+    return languages;
 }
 
 } // namespace forms::web::dom

@@ -198,8 +198,9 @@ Module.forms = (function () {
   }
 
   // The window: a fixed panel centred in the page, its caption the page's title.
-  function createWindow(caption, width, height, points) {
+  function createWindow(caption, language, width, height, points) {
     document.title = caption;
+    document.documentElement.lang = language;
     panel = element('main', 'window');
     panel.setAttribute('aria-labelledby', 'window-title');
     // The caption a window's title bar shows, for those who hear the page.
@@ -312,14 +313,14 @@ Module.forms = (function () {
   }
 
   // Exit: the page cannot close itself, so the window goes and one line says so.
-  function close(caption) {
+  function close(endedText, againText) {
     unloaded = true;
     const ended = element('main', 'ended');
     const line = element('p');
     const again = element('a');
     again.href = './';
-    again.textContent = 'Start ' + caption + ' again';
-    line.append(caption + ' has ended. ', again);
+    again.textContent = againText;
+    line.append(endedText + ' ', again);
     ended.append(line);
     document.body.replaceChildren(ended);
   }
@@ -350,7 +351,7 @@ Module.forms = (function () {
 
   // A modal message box with one OK button; resolves once it is dismissed. Enter and Space
   // press OK, Escape cancels: both close it.
-  function message(prompt, critical, title) {
+  function message(prompt, critical, title, okText) {
     const box = element('dialog', 'msgbox');
     box.setAttribute('role', 'alertdialog');
     box.setAttribute('aria-labelledby', 'msgbox-title');
@@ -365,7 +366,7 @@ Module.forms = (function () {
     body.append(icon(critical ? 'critical' : 'exclamation'), text);
     const ok = element('button', 'button');
     ok.type = 'button';
-    ok.textContent = 'OK';
+    ok.textContent = okText;
     ok.addEventListener('click', () => box.close());
     // A click elsewhere, on the box or the window behind it, leaves the focus on OK.
     box.addEventListener('mousedown', (e) => {

@@ -75,8 +75,10 @@ async function seen(control) {
 const verbs = {
   async open() {
     if (!session) session = await start(site);
+    // PELMORA_LOCALE (de-DE) sets the browser's languages, and so the page's.
+    const locale = process.env.PELMORA_LOCALE ? {locale: process.env.PELMORA_LOCALE} : {};
     const context = await session.browser.newContext({viewport: {width: 900, height: 500},
-                                                      serviceWorkers: 'block'});
+                                                      serviceWorkers: 'block', ...locale});
     await context.grantPermissions(['clipboard-read', 'clipboard-write'], {origin: session.url});
     await context.addInitScript(watchPage);
     page = await context.newPage();
