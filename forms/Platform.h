@@ -7,11 +7,15 @@
 #include "table/FormSpec.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace forms::platform {
 
 std::unique_ptr<Form> CreateForm(const FormSpec& spec);
 void ShowMessage(const Message& message);
+// The languages the user asked the system for, most wanted first.
+std::vector<std::string> UserLanguages();
 void Beep();
 void Quit();
 

@@ -3,6 +3,7 @@
 #include "PelmoraIdentity.h"
 #include "PelmoraVersion.h"
 #include "forms/Interaction.h"
+#include "forms/Language.h"
 #include "forms/Platform.h"
 
 #include <array>
@@ -13,9 +14,11 @@ namespace {
 
 using forms::ControlKind;
 using forms::ControlSpec;
+using forms::N_;
+using forms::Tr;
 
-constexpr std::string_view CalculateCaption = "Check the boxes to set the bits";
-constexpr std::string_view DetermineCaption = "Enter the CV value to evaluate (0-255)";
+constexpr std::string_view CalculateCaption = N_("Check the boxes to set the bits");
+constexpr std::string_view DetermineCaption = N_("Enter the CV value to evaluate (0-255)");
 
 enum class Weight { Regular, Bold };
 
@@ -56,37 +59,37 @@ constexpr ControlSpec bitBox(int bit, std::string_view caption, std::string_view
 
 // clang-format off
 constexpr std::array<ControlSpec, 17> controls{{
-//      kind    name           index placed in left  top   width height caption                 points  weight   tab
-    row(Option, "optFunction", 0,    Window,   480,  360,  2415, 255,   "Calculate CV Value",    12,     Regular, 1)
-        .Selected().WithToolTip(" Set the individual bits to calculate the CV value "),
-    row(Option, "optFunction", 1,    Window,   3240, 360,  2415, 255,   "Determine CV Bits",     12,     Regular, 2)
-        .WithToolTip(" Enter the CV value to determine the indivdual bits "),
-    row(Frame,  "Frame1",      None, Window,   240,  960,  8895, 2295,  CalculateCaption,        12,     Regular, 3),
-    bitBox(7, "Bit 7", "weight 128"),
-    bitBox(6, "Bit 6", "weight 64"),
-    bitBox(5, "Bit 5", "weight 32"),
-    bitBox(4, "Bit 4", "weight 16"),
-    bitBox(3, "Bit 3", "weight 8"),
-    bitBox(2, "Bit 2", "weight 4"),
-    bitBox(1, "Bit 1", "weight 2"),
-    bitBox(0, "Bit 0", "weight 1"),
-    row(Label,  "lblCV_Value", None, "Frame1", 240,  1480, 1455, 375,   "CV Value:",             14.25,  Bold,    15)
+//      kind    name           index placed in left  top   width height caption                     points  weight   tab
+    row(Option, "optFunction", 0,    Window,   480,  360,  2415, 255,   N_("Calculate CV Value"),   12,     Regular, 1)
+        .Selected().WithToolTip(N_(" Set the individual bits to calculate the CV value ")),
+    row(Option, "optFunction", 1,    Window,   3240, 360,  2415, 255,   N_("Determine CV Bits"),    12,     Regular, 2)
+        .WithToolTip(N_(" Enter the CV value to determine the indivdual bits ")),
+    row(Frame,  "Frame1",      None, Window,   240,  960,  8895, 2295,  CalculateCaption,           12,     Regular, 3),
+    bitBox(7, N_("Bit 7"), N_("weight 128")),
+    bitBox(6, N_("Bit 6"), N_("weight 64")),
+    bitBox(5, N_("Bit 5"), N_("weight 32")),
+    bitBox(4, N_("Bit 4"), N_("weight 16")),
+    bitBox(3, N_("Bit 3"), N_("weight 8")),
+    bitBox(2, N_("Bit 2"), N_("weight 4")),
+    bitBox(1, N_("Bit 1"), N_("weight 2")),
+    bitBox(0, N_("Bit 0"), N_("weight 1")),
+    row(Label,  "lblCV_Value", None, "Frame1", 240,  1480, 1455, 375,   N_("CV Value:"),            14.25,  Bold,    15)
         .LabelFor("txtCV_Value"),
     // The stored text is overwritten by Form_Load before the window is first shown.
-    row(Text,   "txtCV_Value", None, "Frame1", 1680, 1440, 855,  495,   "255",                   14.25,  Bold,    6)
+    row(Text,   "txtCV_Value", None, "Frame1", 1680, 1440, 855,  495,   "255",                      14.25,  Bold,    6)
         .ReadOnly().Centred().WithMaxLength(3).NumericKeypad(),
-    row(Button, "cmdEvaluate", None, "Frame1", 2880, 1440, 2775, 495,   "Evaluate",              12,     Regular, 4)
+    row(Button, "cmdEvaluate", None, "Frame1", 2880, 1440, 2775, 495,   N_("Evaluate"),             12,     Regular, 4)
         .Disabled(),
-    row(Button, "cmdClear",    None, "Frame1", 5880, 1440, 2775, 495,   "Clear",                 12,     Regular, 5),
-    row(Button, "cmdExit",     None, Window,   7680, 3480, 1215, 495,   "Exit",                  12,     Regular, 16)
-        .WithToolTip(" Exit the program "),
+    row(Button, "cmdClear",    None, "Frame1", 5880, 1440, 2775, 495,   N_("Clear"),                12,     Regular, 5),
+    row(Button, "cmdExit",     None, Window,   7680, 3480, 1215, 495,   N_("Exit"),                 12,     Regular, 16)
+        .WithToolTip(N_(" Exit the program ")),
     // Form_Load writes the credit line.
-    row(Label,  "lblCredit",   None, Window,   480,  3720, 4095, 255,   "",                      9,      Regular, 0),
+    row(Label,  "lblCredit",   None, Window,   480,  3720, 4095, 255,   "",                         9,      Regular, 0),
 }};
 // clang-format on
 
 constexpr forms::FormSpec description{.name = "frmMain",
-                                      .caption = "Pelmora",
+                                      .caption = N_("Pelmora"),
                                       .clientWidth = 9375,
                                       .clientHeight = 4260,
                                       .fontSize = 8.25,
@@ -160,13 +163,13 @@ void frmMain::cmdClear_Click() {
 void frmMain::optFunction_Click(int /*index*/) {
     ClearBits();
     if (CalculateMode()) {
-        Frame1.SetCaption(CalculateCaption);
+        Frame1.SetCaption(Tr(CalculateCaption));
         cmdEvaluate.SetEnabled(false);
         txtCV_Value.SetLocked(true);
         txtCV_Value.SetText("0");
         state_.Reset();
     } else {
-        Frame1.SetCaption(DetermineCaption);
+        Frame1.SetCaption(Tr(DetermineCaption));
         cmdEvaluate.SetEnabled(true);
         txtCV_Value.SetLocked(false);
         txtCV_Value.SetText("");
@@ -191,13 +194,13 @@ void frmMain::cmdEvaluate_Click() {
     const auto entry = pelmora::CvState::CheckEntry(txtCV_Value.Text());
     switch (entry.kind) {
     case pelmora::EntryResult::Kind::Empty:
-        forms::MsgBox("Enter a value between 0 and 255", forms::MsgBoxStyle::Exclamation,
-                      "CV Value Required");
+        forms::MsgBox(Tr("Enter a value between 0 and 255"), forms::MsgBoxStyle::Exclamation,
+                      Tr("CV Value Required"));
         txtCV_Value.SetFocus();
         break;
     case pelmora::EntryResult::Kind::OutOfRange:
-        forms::MsgBox("CV Value MUST be between 0 and 255", forms::MsgBoxStyle::Critical,
-                      "Value Out of Range");
+        forms::MsgBox(Tr("CV Value MUST be between 0 and 255"), forms::MsgBoxStyle::Critical,
+                      Tr("Value Out of Range"));
         txtCV_Value.SetText("");
         txtCV_Value.SetFocus();
         break;

@@ -1,6 +1,7 @@
 // Building the widgets: one Qt widget for each row of the table, of its kind.
 #include "QtForm.h"
 
+#include "../Language.h"
 #include "../table/Event.h"
 #include "QtFont.h"
 #include "QtFrame.h"
@@ -20,7 +21,7 @@ namespace {
 
 // The widget for a control's kind, owned by its parent.
 QWidget* makeWidget(const ControlSpec& spec, QWidget* parent) {
-    const QString caption = ToQString(spec.caption);
+    const QString caption = ToQString(Tr(spec.caption));
     switch (spec.kind) {
     case ControlKind::Label:
         return new QLabel(caption, parent);
@@ -75,9 +76,9 @@ void QtForm::CreateControls(const FormSpec& spec) {
         widget.setEnabled(control->enabled);
         widget.setFocusPolicy(TakesFocus(control->kind) ? Qt::StrongFocus : Qt::NoFocus);
         if (!control->toolTip.empty())
-            widget.setToolTip(ToQString(control->toolTip));
+            widget.setToolTip(ToQString(Tr(control->toolTip)));
         if (!control->description.empty())
-            widget.setAccessibleDescription(ToQString(control->description));
+            widget.setAccessibleDescription(ToQString(Tr(control->description)));
         widget.installEventFilter(this);
         controls_.push_back(std::make_unique<QtControl>(id, *control, widget));
         byId_[id] = controls_.back().get();

@@ -1,9 +1,11 @@
 // The window, and the widgets' signals and events turned into the form's events.
 #include "QtForm.h"
 
+#include "../Language.h"
 #include "QtAccessibility.h"
 #include "QtFont.h"
 #include "QtFontScope.h"
+#include "QtTranslations.h"
 #include "Text.h"
 
 #include <QAbstractButton>
@@ -17,10 +19,11 @@ namespace forms::qt {
 
 QtForm::QtForm(const FormSpec& spec)
     : Form(spec), window_(std::make_unique<QWidget>()), byId_(spec.controls.size()) {
+    TranslateQtsOwnWords();
     const QtFontScope fontScope(spec.fontSize);
     MarkFormWindow(*window_);
     window_->setObjectName(ToQString(spec.name));
-    window_->setWindowTitle(ToQString(spec.caption));
+    window_->setWindowTitle(ToQString(Tr(spec.caption)));
     window_->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                             Qt::MSWindowsFixedSizeDialogHint);

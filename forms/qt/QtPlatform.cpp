@@ -1,8 +1,13 @@
+#include "../Language.h"
 #include "../Platform.h"
 #include "QtForm.h"
+#include "Text.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
+
+#include <cstdlib>
 
 namespace forms::platform {
 
@@ -17,7 +22,13 @@ void ShowMessage(const Message& message) {
                     QString::fromStdString(message.prompt), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setObjectName(QStringLiteral("MsgBox"));
+    // Ours rather than Qt's translations, which the program does not load.
+    box.button(QMessageBox::Ok)->setText(qt::ToQString(Tr(N_("OK"))));
     box.exec();
+}
+
+std::vector<std::string> UserLanguages() {
+    return LanguagesFromEnvironment([](const char* name) { return std::getenv(name); });
 }
 
 void Beep() {

@@ -12,6 +12,10 @@ void ShowMessage(const Message& message) {
     web::dom::ShowMessage(message);
 }
 
+std::vector<std::string> UserLanguages() {
+    return web::dom::Languages();
+}
+
 void Beep() {
     web::dom::Beep();
 }

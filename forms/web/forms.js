@@ -126,7 +126,8 @@ Module.forms = (function () {
   }
 
   // A control of the window, found in the page by its name, and its events handed on.
-  function attach(kind, id) {
+  // The page was written in English: the texts in the user's language replace its own.
+  function attach(kind, id, texts) {
     const handle = controls.length;
     const outer = panel.querySelector(`[data-box="${id}"]`);
     if (!outer) throw new Error('the page has no control ' + id);
@@ -147,16 +148,22 @@ Module.forms = (function () {
         input.addEventListener('change', () => dispatch(handle, CHANGE, 0));
       if (kind === 'TextBox') listenToTextBox(handle, input);
     }
+    if (text && text.textContent !== texts.caption) text.textContent = texts.caption;
+    if (outer.title !== texts.toolTip) outer.title = texts.toolTip;
+    const said = input && document.getElementById(input.getAttribute('aria-describedby'));
+    if (said) said.textContent = texts.description;
     controls.push({kind, outer, input, text});
     return handle;
   }
 
-  // The window in the page, its caption the page's title.
-  function attachWindow(name, caption, events) {
+  // The window in the page, its caption the page's title, in the user's language.
+  function attachWindow(name, caption, language, events) {
     ({click: CLICK, change: CHANGE, focus: FOCUS, key: KEY} = events);
     document.title = caption;
+    document.documentElement.lang = language;
     panel = document.querySelector(`[data-window="${name}"]`);
     if (!panel) throw new Error('the page has no window ' + name);
+    panel.querySelector('#window-title').textContent = caption;
     panel.addEventListener('keydown', wrapTab);
     controls.length = 0;
   }
@@ -167,7 +174,8 @@ Module.forms = (function () {
   function ready(first) {
     if (!panel.contains(document.activeElement) && first >= 0) focus(first);
     // Once main has returned: a handler must not start inside it.
-    if (self.pelmoraEarly) Promise.resolve().then(() => replay(self.pelmoraEarly));
+    const early = self.pelmoraEarly || {next() {}, finish() {}};
+    Promise.resolve().then(() => replay(early));
   }
 
   async function replay(early) {
@@ -183,6 +191,8 @@ Module.forms = (function () {
       }
     }
     early.finish();
+    // For whoever waits on the program (the tests, the benchmark).
+    panel.dataset.running = '';
   }
 
   // A key kept from before the program ran, to the control that has the focus now.
@@ -295,14 +305,14 @@ Module.forms = (function () {
   }
 
   // Exit: the window goes and one line says so.
-  function close(caption) {
+  function close(endedText, againText) {
     unloaded = true;
     const ended = element('main', 'ended');
     const line = element('p');
     const again = element('a');
     again.href = './';
-    again.textContent = 'Start ' + caption + ' again';
-    line.append(caption + ' has ended. ', again);
+    again.textContent = againText;
+    line.append(endedText + ' ', again);
     ended.append(line);
     document.body.replaceChildren(ended);
     // An installed app's window closes, as on the desktop; a browser's tab stays (a page
@@ -336,7 +346,7 @@ Module.forms = (function () {
 
   // A modal message box with one OK button; resolves once it is dismissed. Enter and Space
   // press OK, Escape cancels: both close it.
-  function message(prompt, critical, title) {
+  function message(prompt, critical, title, okText) {
     const box = element('dialog', 'msgbox');
     box.setAttribute('role', 'alertdialog');
     box.setAttribute('aria-labelledby', 'msgbox-title');
@@ -351,7 +361,7 @@ Module.forms = (function () {
     body.append(icon(critical ? 'critical' : 'exclamation'), text);
     const ok = element('button', 'button');
     ok.type = 'button';
-    ok.textContent = 'OK';
+    ok.textContent = okText;
     ok.addEventListener('click', () => box.close());
     // A click elsewhere, on the box or the window behind it, leaves the focus on OK.
     box.addEventListener('mousedown', (e) => {

@@ -1,7 +1,13 @@
-// What assistive technology is told: a label names its control.
+// What assistive technology is told: a label names its control, a description adds to its name.
 #include "Win32Accessibility.h"
 
+#include "Text.h"
+
+#include <initguid.h>
+#include <oleacc.h>
+
 #include <algorithm>
+#include <optional>
 
 namespace forms::win32 {
 
@@ -19,6 +25,69 @@ void PlaceLabelsBeforeTheirControls(std::span<const ControlSpec> controls,
         });
         ordered.insert(target, label);
     }
+}
+
+namespace {
+
+// The annotation service of the process, started on the first description and kept, with COM on
+// the window's thread, until the program ends.
+class Annotations {
+public:
+    Annotations() {
+        const HRESULT started = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        comStarted_ = SUCCEEDED(started);
+        if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                    IID_IAccPropServices, reinterpret_cast<void**>(&services_))))
+            services_ = nullptr;
+    }
+    Annotations(const Annotations&) = delete;
+    Annotations& operator=(const Annotations&) = delete;
+    ~Annotations() {
+        if (services_)
+            services_->Release();
+        if (comStarted_)
+            CoUninitialize();
+    }
+
+    IAccPropServices* Services() const { return services_; }
+
+private:
+    bool comStarted_ = false;
+    IAccPropServices* services_ = nullptr;
+};
+
+// Started by the first description; until then there is nothing to forget either.
+std::optional<Annotations>& annotations() {
+    static std::optional<Annotations> instance;
+    return instance;
+}
+
+MSAAPROPID descriptionProperty() {
+    return PROPID_ACC_DESCRIPTION;
+}
+
+} // namespace
+
+void Describe(HWND control, std::string_view description) {
+    if (description.empty())
+        return;
+    if (!annotations())
+        annotations().emplace();
+    IAccPropServices* services = annotations()->Services();
+    if (!services)
+        return;
+    // A system that keeps no annotations answers E_NOTIMPL (Wine does): nothing more to do.
+    const std::wstring text = Widen(description);
+    services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                             descriptionProperty(), text.c_str());
+}
+
+void ForgetDescription(HWND control) {
+    IAccPropServices* services = annotations() ? annotations()->Services() : nullptr;
+    if (!services)
+        return;
+    MSAAPROPID property = descriptionProperty();
+    services->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &property, 1);
 }
 
 } // namespace forms::win32

@@ -2,7 +2,9 @@
 // and the tooltips.
 #include "Win32Form.h"
 
+#include "../Language.h"
 #include "Text.h"
+#include "Win32Accessibility.h"
 #include "Win32OptionFocus.h"
 
 #include <commctrl.h>
@@ -56,7 +58,7 @@ void Win32Form::CreateControls() {
         const DWORD style = WS_CHILD | WS_VISIBLE | kind.style | GroupStyle(previous, *spec) |
                             (spec->enabled ? 0 : WS_DISABLED);
         HWND handle = CreateWindowExW(
-            kind.exStyle, kind.windowClass, Widen(spec->caption).c_str(), style, 0, 0, 0, 0,
+            kind.exStyle, kind.windowClass, Widen(Tr(spec->caption)).c_str(), style, 0, 0, 0, 0,
             window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance, nullptr);
         if (!handle)
             throw std::runtime_error("cannot create control " + DisplayName(*spec));
@@ -66,6 +68,7 @@ void Win32Form::CreateControls() {
         if (spec->kind == ControlKind::CheckBox || spec->kind == ControlKind::OptionButton)
             SendMessageW(handle, BM_SETCHECK, spec->value ? BST_CHECKED : BST_UNCHECKED, 0);
         SetWindowSubclass(handle, &ControlProc, 1, reinterpret_cast<DWORD_PTR>(byId_[controlId]));
+        Describe(handle, Tr(spec->description));
         previous = spec;
     }
 }
@@ -80,7 +83,7 @@ void Win32Form::AddToolTips() {
                                         WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
                                         nullptr, GetModuleHandleW(nullptr), nullptr);
-        std::wstring text = Widen(spec.toolTip);
+        std::wstring text = Widen(Tr(spec.toolTip));
         TOOLINFOW tool{};
         tool.cbSize = sizeof(tool);
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;

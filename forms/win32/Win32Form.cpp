@@ -3,9 +3,11 @@
 
 #include <commctrl.h>
 
+#include "../Language.h"
 #include "Dpi.h"
 #include "MessageLoop.h"
 #include "Text.h"
+#include "Win32Accessibility.h"
 
 #include <stdexcept>
 
@@ -34,7 +36,7 @@ Win32Form::Win32Form(const FormSpec& spec) : Form(spec), byId_(spec.controls.siz
     if (!window_)
         throw std::runtime_error("cannot create the window");
     RegisterFormWindow(window_);
-    SetWindowTextW(window_, Widen(spec.caption).c_str());
+    SetWindowTextW(window_, Widen(Tr(spec.caption)).c_str());
 
     if (spec.icon) {
         // The program's own icon resource, drawn from the same image when it was built.
@@ -173,6 +175,7 @@ bool Win32Form::HandleDialogMessage(UINT message, WPARAM wParam, LPARAM lParam) 
 LRESULT CALLBACK Win32Form::ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam,
                                         UINT_PTR /*id*/, DWORD_PTR control) {
     if (message == WM_NCDESTROY) {
+        ForgetDescription(handle);
         RemoveWindowSubclass(handle, &ControlProc, 1);
         return DefSubclassProc(handle, message, wParam, lParam);
     }

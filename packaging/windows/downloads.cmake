@@ -36,12 +36,24 @@ endif()
 set(_wizard "${CMAKE_CURRENT_BINARY_DIR}/wizard.bmp")
 pelmora_windows_picture(wizard ${_wizard} "Drawing the installer's welcome picture")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/pelmora.nsi.in pelmora.nsi @ONLY)
+# The installer's pages and texts in every language of po/.
+set(_languages "${CMAKE_CURRENT_BINARY_DIR}/languages.nsh")
+add_custom_command(
+    OUTPUT ${_languages}
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/po/installer.py
+            ${CMAKE_CURRENT_BINARY_DIR}/pelmora.nsi ${_languages} ${PELMORA_CATALOGUES}
+    DEPENDS ${PROJECT_SOURCE_DIR}/po/installer.py ${PROJECT_SOURCE_DIR}/po/catalogue.py
+            ${CMAKE_CURRENT_BINARY_DIR}/pelmora.nsi ${PELMORA_CATALOGUES}
+    COMMENT "Writing the installer's languages"
+    VERBATIM)
 add_custom_command(
     OUTPUT ${_setup}
     COMMAND ${PELMORA_MAKENSIS} -V2 -INPUTCHARSET UTF8 -DPELMORA_EXE=$<TARGET_FILE:pelmora>
-            -DPELMORA_LICENSE=${_text}/LICENSE.txt -DPELMORA_WIZARD=${_wizard} -DOUTFILE=${_setup}
+            -DPELMORA_LICENSE=${_text}/LICENSE.txt -DPELMORA_WIZARD=${_wizard}
+            -DPELMORA_LANGUAGES=${_languages} -DOUTFILE=${_setup}
             ${CMAKE_CURRENT_BINARY_DIR}/pelmora.nsi
-    DEPENDS pelmora ${CMAKE_CURRENT_BINARY_DIR}/pelmora.nsi ${_text}/LICENSE.txt ${_wizard}
+    DEPENDS pelmora ${CMAKE_CURRENT_BINARY_DIR}/pelmora.nsi ${_languages} ${_text}/LICENSE.txt
+            ${_wizard}
             ${PELMORA_WINDOWS_ICON}
     COMMENT "Building ${PELMORA_SETUP_NAME}"
     VERBATIM)

@@ -25,6 +25,10 @@ APP_ID = "org.pelmora.Pelmora"
 PRODUCT = "Pelmora"
 PACKAGE = "pelmora"
 ICON_SIZES = (32, 64, 128, 256)
+# The languages of po/, which the desktop entry and the metainfo carry too.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "po", "LINGUAS"),
+          encoding="utf-8") as linguas:
+    LANGUAGES = [line.strip() for line in linguas if line.strip() and not line.startswith("#")]
 failures = []
 
 
@@ -115,6 +119,13 @@ def check_tree(root, prefix, version):
           f"the desktop entry starts {PACKAGE} (Exec={entry.get('Exec')})")
     check(entry.get("StartupWMClass") == PRODUCT,
           f"the desktop entry matches windows of class {PRODUCT}")
+    for language in LANGUAGES:
+        for key in ("GenericName", "Comment", "Keywords"):
+            translated = entry.get(f"{key}[{language}]", "")
+            check(translated and translated != entry.get(key),
+                  f"the desktop entry's {key} is translated into {language}")
+        check(entry.get(f"Name[{language}]") == PRODUCT,
+              f"the desktop entry is named {PRODUCT} in {language} too")
 
     metainfo = f"{share}/metainfo/{APP_ID}.metainfo.xml"
     for command in (["appstreamcli", "validate", "--no-net", metainfo],
@@ -140,6 +151,14 @@ def check_tree(root, prefix, version):
     image = component.findtext("screenshots/screenshot[@type='default']/image") or ""
     check(image.startswith("https://") and image.endswith("/calculate-mode.png"),
           f"the default screenshot is the window in Calculate mode ({image})")
+    lang = "{http://www.w3.org/XML/1998/namespace}lang"
+    for language in LANGUAGES:
+        for path in ("summary", "description/p", "description/ul/li"):
+            translated = [e for e in component.findall(path) if e.get(lang) == language]
+            english = [e for e in component.findall(path) if e.get(lang) is None]
+            check(len(translated) == len(english) and all(
+                (t.text or "").strip() != (e.text or "").strip() for t, e in zip(translated, english)),
+                  f"the metainfo's {path} is translated into {language}")
     releases = [r.get("version") for r in component.findall("releases/release")]
     check(releases[:1] == [version], f"the newest release is {version} (got {releases})")
 

@@ -1,5 +1,6 @@
 #include "ScenarioRunner.h"
 
+#include "forms/Language.h"
 #include "forms/table/FormSpec.h"
 #include "ui/frmMain.h"
 
@@ -12,6 +13,12 @@ namespace {
 
 std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
+}
+
+// A text of the window as the tables write it, in English, as the window shows it in the
+// language it runs in.
+std::string shown(const std::string& text) {
+    return std::string(forms::Tr(text));
 }
 
 std::string joined(const std::vector<std::string>& words) {
@@ -129,7 +136,7 @@ std::string ScenarioRunner::Expect(ScenarioDriver& driver, const std::vector<std
         return arguments[0];
     };
     if (what == "text" && arguments.size() == 2)
-        return compare("text of " + arguments[0], quoted(arguments[1]),
+        return compare("text of " + arguments[0], quoted(shown(arguments[1])),
                        quoted(driver.Text(arguments[0])));
     if (what == "bits")
         return compare("ticked bits", one(), std::to_string(tickedBits(driver)));
@@ -146,7 +153,7 @@ std::string ScenarioRunner::Expect(ScenarioDriver& driver, const std::vector<std
     if (what == "cv")
         return compare("CV_Value", one(), std::to_string(driver.CvValue()));
     if (what == "tooltip" && arguments.size() == 2)
-        return compare("tooltip of " + arguments[0], quoted(arguments[1]),
+        return compare("tooltip of " + arguments[0], quoted(shown(arguments[1])),
                        quoted(driver.ToolTip(arguments[0])));
     if (what == "state" && !arguments.empty())
         return ExpectState(driver, arguments);
@@ -167,7 +174,7 @@ std::string ScenarioRunner::Expect(ScenarioDriver& driver, const std::vector<std
     }
     if (what == "message" && arguments.size() == 3) {
         const std::string expected =
-            arguments[0] + " " + quoted(arguments[1]) + " " + quoted(arguments[2]);
+            arguments[0] + " " + quoted(shown(arguments[1])) + " " + quoted(shown(arguments[2]));
         std::string found;
         for (const auto& message : driver.Messages())
             found += (found.empty() ? "" : "; ") + describe(message);
@@ -189,8 +196,8 @@ std::string ScenarioRunner::ExpectState(ScenarioDriver& driver, const std::vecto
     note(faults,
          compare("mode", mode, first == second ? "neither" : (first ? "calculate" : "determine")));
     note(faults, compare("caption of Frame1",
-                         quoted(calculate ? "Check the boxes to set the bits"
-                                          : "Enter the CV value to evaluate (0-255)"),
+                         quoted(shown(calculate ? "Check the boxes to set the bits"
+                                                : "Enter the CV value to evaluate (0-255)")),
                          quoted(driver.Text("Frame1"))));
     note(faults,
          compare("cmdEvaluate enabled", yesNo(!calculate), yesNo(driver.Enabled("cmdEvaluate"))));
@@ -257,7 +264,8 @@ std::string ScenarioRunner::ExpectWindow(ScenarioDriver& driver) {
     const forms::FormSpec& spec = frmMain::Description();
     const WindowFacts facts = driver.Window();
     std::string faults;
-    note(faults, compare("caption", quoted(std::string(spec.caption)), quoted(facts.caption)));
+    note(faults,
+         compare("caption", quoted(shown(std::string(spec.caption))), quoted(facts.caption)));
     note(faults, compare("resizable", "no", yesNo(facts.resizable)));
     note(faults, compare("minimise box", "no", yesNo(facts.minimiseBox)));
     note(faults, compare("maximise box", "no", yesNo(facts.maximiseBox)));

@@ -80,13 +80,15 @@ async function seen(control) {
 const verbs = {
   async open() {
     if (!session) session = await start(site);
-    const context = await session.browser.newContext({...device, serviceWorkers: 'block'});
+    // PELMORA_LOCALE (de-DE) sets the browser's languages, and so the page's.
+    const locale = process.env.PELMORA_LOCALE ? {locale: process.env.PELMORA_LOCALE} : {};
+    const context = await session.browser.newContext({...device, serviceWorkers: 'block', ...locale});
     await context.grantPermissions(['clipboard-read', 'clipboard-write'], {origin: session.url});
     await context.addInitScript(watchPage);
     page = await context.newPage();
     page.on('pageerror', (error) => console.error('page error:', error.message));
     await page.goto(session.url);
-    await page.waitForFunction(() => document.activeElement && document.activeElement.dataset.control);
+    await page.waitForSelector('.window[data-running]');
     shown = true;
     return verbs.forget();
   },

@@ -1,6 +1,7 @@
 // Checks of the site as a whole in headless Chromium, one a run:
-//   node site_test.mjs accessibility|reflow|reflow-widths|tap|fixed-layout|names|keyboard|message-box|input-method|
-//                      soft-keyboard|early-input|offline|installed-exit|own-origin
+//   node site_test.mjs accessibility|reflow|reflow-widths|tap|fixed-layout|names|keyboard|
+//                      message-box|input-method|soft-keyboard|early-input|offline|installed-exit|
+//                      own-origin|languages|fit
 // PELMORA_SITE names the built site folder.
 import {createRequire} from 'node:module';
 import {start, watchPage} from './chromium.mjs';
@@ -20,7 +21,8 @@ async function openWindow(session, options = {}) {
   const page = await context.newPage();
   page.on('pageerror', (error) => faults.push('page error: ' + error.message));
   await page.goto(session.url);
-  await page.waitForSelector('.window');
+  // The page shows the window at once; the program takes over once it runs.
+  await page.waitForSelector('.window[data-running]');
   return page;
 }
 
@@ -284,7 +286,7 @@ const checks = {
     expect('the window is gone', await page.evaluate(() => !document.querySelector('.window')), true);
     await page.keyboard.press('Tab');
     await page.keyboard.press('Enter');
-    await page.waitForSelector('.window');
+    await page.waitForSelector('.window[data-running]');
     expect('the link starts Pelmora again', await focused(page), 'optFunction(0)');
   },
 
@@ -316,7 +318,7 @@ const checks = {
     await context.addInitScript(watchPage);
     const page = await context.newPage();
     await page.goto(session.url);
-    await page.waitForSelector('.window');
+    await page.waitForSelector('.window[data-running]');
     await page.click('[id="optFunction(1)"]');
     const cdp = await context.newCDPSession(page);
     await cdp.send('Input.imeSetComposition', {text: '1x', selectionStart: 2, selectionEnd: 2});
@@ -336,7 +338,7 @@ const checks = {
     const page = await context.newPage();
     page.on('pageerror', (error) => faults.push('page error: ' + error.message));
     await page.goto(session.url);
-    await page.waitForSelector('.window');
+    await page.waitForSelector('.window[data-running]');
     await page.tap('[id="optFunction(1)"]');
     await page.tap('#txtCV_Value');
     expect('the value box asks for the number pad',
@@ -427,7 +429,7 @@ const checks = {
       const press = (selector) => device.hasTouch ? page.tap(selector) : page.click(selector);
       await page.evaluate(() => navigator.serviceWorker.ready);
       await page.reload();
-      await page.waitForSelector('.window');
+      await page.waitForSelector('.window[data-running]');
       await page.evaluate(() => navigator.serviceWorker.ready);
       const files = await page.evaluate(async () => (await (await fetch('manifest.webmanifest')).json()));
       await page.waitForFunction(async () => (await (await caches.open((await caches.keys())[0])).keys()).length >= 11);
@@ -451,12 +453,12 @@ const checks = {
       }, maskable.src), [512, 512, true]);
       await context.setOffline(true);
       await page.reload();
-      await page.waitForSelector('.window');
+      await page.waitForSelector('.window[data-running]');
       await press('[id="chkBit(7)"]');
       expect(`${what}: offline, the window works`, await page.inputValue('#txtCV_Value'), '128');
       const fresh = await context.newPage();
       await fresh.goto(session.url);
-      await fresh.waitForSelector('.window');
+      await fresh.waitForSelector('.window[data-running]');
       expect(`${what}: offline, a new tab opens it too`, await fresh.title(), 'Pelmora');
       await context.close();
     }
@@ -477,7 +479,7 @@ const checks = {
     const opener = await context.newPage();
     const [page] = await Promise.all([context.waitForEvent('page'),
                                       opener.evaluate((url) => { window.open(url); }, session.url)]);
-    await page.waitForSelector('.window');
+    await page.waitForSelector('.window[data-running]');
     expect('the page sees itself installed', await page.evaluate(() =>
       matchMedia('(display-mode: standalone)').matches), true);
     const closed = page.waitForEvent('close');
@@ -498,7 +500,7 @@ const checks = {
     const blocked = [];
     page.on('console', (m) => { if (/Content Security Policy|Refused/.test(m.text())) blocked.push(m.text()); });
     await page.goto(session.url);
-    await page.waitForSelector('.window');
+    await page.waitForSelector('.window[data-running]');
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.click('[id="optFunction(1)"]');
     await page.keyboard.type('x');
@@ -511,6 +513,90 @@ const checks = {
     expect('requests made', requests.length > 5, true);
     expect('no request leaves the origin', foreign, []);
     expect('nothing refused by the Content-Security-Policy', blocked, []);
+  },
+
+  // The page in the browser's language: the document's lang, the captions, a bit box's
+  // description, a message box with its button, and the "has ended" page; English as it has
+  // always been.
+  async languages(session) {
+    const cases = [
+      {locale: 'en-US', lang: 'en', option: 'Calculate CV Value', exit: 'Exit',
+       description: 'weight 128', title: 'CV Value Required', ok: 'OK',
+       ended: 'Pelmora has ended. Start Pelmora again'},
+      {locale: 'de-DE', lang: 'de', option: 'CV-Wert berechnen', exit: 'Beenden',
+       description: 'Wertigkeit 128', title: 'CV-Wert erforderlich', ok: 'OK',
+       ended: 'Pelmora wurde beendet. Pelmora erneut starten'},
+      {locale: 'es-ES', lang: 'es', option: 'Calcular valor CV', exit: 'Salir',
+       description: 'peso 128', title: 'Se necesita un valor CV', ok: 'Aceptar',
+       ended: 'Pelmora ha terminado. Volver a iniciar Pelmora'},
+      {locale: 'pt-BR', lang: 'pt-BR', option: 'Calcular valor CV', exit: 'Sair',
+       description: 'peso 128', title: 'Valor CV obrigatório', ok: 'OK',
+       ended: 'Pelmora foi encerrado. Iniciar Pelmora novamente'},
+    ];
+    for (const c of cases) {
+      const page = await openWindow(session, {locale: c.locale});
+      const shown = await page.evaluate(() => ({
+        lang: document.documentElement.lang,
+        title: document.title,
+        option: document.getElementById('optFunction(0)').parentElement.textContent,
+        exit: document.getElementById('cmdExit').textContent,
+        description: document.getElementById('chkBit(7)-description').textContent,
+      }));
+      expect(`${c.locale}: the page`, shown, {lang: c.lang, title: 'Pelmora', option: c.option,
+                                             exit: c.exit, description: c.description});
+      await page.click('[id="optFunction(1)"]');
+      await page.click('#cmdEvaluate');
+      await page.waitForSelector('dialog[open]');
+      expect(`${c.locale}: the message box`, await page.evaluate(() => {
+        const box = document.querySelector('dialog[open]');
+        return [box.querySelector('.title').textContent, box.querySelector('button').textContent];
+      }), [c.title, c.ok]);
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => !document.querySelector('dialog[open]'));
+      await page.click('#cmdExit');
+      await page.waitForSelector('.ended');
+      expect(`${c.locale}: the "has ended" page`,
+             await page.evaluate(() => document.querySelector('.ended').textContent), c.ended);
+      await page.context().close();
+    }
+  },
+
+  // Every caption within its control at the described geometry, in every language of the
+  // catalogues (PELMORA_LANGUAGES) and in English: a check box's or option's text in what its box
+  // leaves, a button's inside its padding and border, the frame's legend inside the frame.
+  async fit(session) {
+    const languages = ['en', ...(process.env.PELMORA_LANGUAGES || '').split(',').filter(Boolean)];
+    for (const language of languages) {
+      const page = await openWindow(session, {locale: language.replace('_', '-')});
+      const measure = () => page.evaluate(() => {
+        const context = document.createElement('canvas').getContext('2d');
+        const faults = [];
+        const texts = '.window legend, .window .choice span:not(.unseen), .window .button, .window .label';
+        for (const text of document.querySelectorAll(texts)) {
+          const style = getComputedStyle(text);
+          context.font = `${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+          const words = text.firstChild && text.firstChild.nodeType === Node.TEXT_NODE ?
+            text.firstChild.textContent : text.textContent;
+          const needed = context.measureText(words).width;
+          const box = (text.matches('legend') ? text.closest('.frame') :
+            text.matches('.choice span') ? text.closest('.choice') : text).getBoundingClientRect();
+          const start = text.matches('legend, .choice span') ?
+            text.getBoundingClientRect().left + parseFloat(style.paddingLeft) : box.left +
+            parseFloat(style.borderLeftWidth) + parseFloat(style.paddingLeft);
+          const end = box.right - (text.matches('.button') ?
+            parseFloat(style.borderRightWidth) + parseFloat(style.paddingRight) :
+            text.matches('legend') ? 8 : 0);
+          if (needed > end - start + 0.5)
+            faults.push(`"${words}": ${needed.toFixed(1)} px in ${(end - start).toFixed(1)}`);
+        }
+        return faults;
+      });
+      const faults = await measure();
+      await page.click('[id="optFunction(1)"]');
+      faults.push(...await measure());
+      expect(`${language}: every caption fits its control`, faults, []);
+      await page.context().close();
+    }
   },
 };
 

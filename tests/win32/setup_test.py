@@ -32,11 +32,12 @@ faults = []
 # DLLs planted under the names of Windows' own, as an attacker would put them in a Downloads
 # folder; tests/win32/planted.c, which leaves NAME.dll.ran beside itself if it is ever loaded.
 # pelmora.exe's: those it imports, those it loads at run time (the DPI functions; the C
-# runtime's fallbacks for old Windows), and those Windows' own DLLs load for it, as Wine's
-# WINEDEBUG=+loaddll shows them.
+# runtime's fallbacks for old Windows; COM's for the screen readers' descriptions), and those
+# Windows' own DLLs load for it, as Wine's WINEDEBUG=+loaddll shows them.
 PROGRAM_DLLS = ("kernel32", "user32", "gdi32", "comctl32", "msvcrt", "shcore", "advapi32",
                 "libgcc_s_dw2-1", "kernelbase", "ucrtbase", "sechost", "version", "win32u",
-                "imm32", "uxtheme", "rpcrt4", "combase", "ole32", "msimg32")
+                "imm32", "uxtheme", "rpcrt4", "combase", "ole32", "msimg32", "oleaut32",
+                "oleacc", "actxprxy")
 # The installer's and the uninstaller's: what NSIS's stub imports, those it loads from the
 # system folder itself (its file names them), those Wine's DLLs load for it, and the plug-ins
 # the script's pages and functions use. Not shcore.dll: Wine's shlwapi, which the stub's shell32

@@ -10,6 +10,12 @@ std::unique_ptr<Form> CreateForm(const FormSpec& spec) {
 
 void ShowMessage(const Message& /*message*/) {}
 
+// The page is written in the program's own English; the program shows the user's language
+// once it runs.
+std::vector<std::string> UserLanguages() {
+    return {};
+}
+
 void Beep() {}
 
 void Quit() {}
