@@ -1,11 +1,15 @@
 // The site's row of the benchmark: served from 127.0.0.1 (gzip), loaded in headless Chromium.
 //   node bench/web_bench.mjs SITE_DIR [RUNS]
+// Then ready against the floor page, three runs each on a desktop and under phone emulation.
 // Ready is the later of the first paint with content and the window's first control taking the
 // focus, which the forms runtime gives it once the window is built; both are read from the
 // page's own clock, which starts at navigation. Cold: a new browser context each run (empty
 // cache, no service worker). Warm: the same page loaded again, its files in the HTTP cache and
 // the service worker. Bytes: every response body the first visit brings, the service worker's
 // own fetches included, compressed as sent and as the files are.
+import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
 import {start} from '../tests/web/chromium.mjs';
 
 const [siteDir, runsArg] = process.argv.slice(2);
@@ -17,7 +21,8 @@ const runs = Number(runsArg || 15);
 
 function watchReady() {
   // The module compiled and instantiated, just before main runs.
-  window.Module = {preRun: [() => { window.__instantiated = performance.now(); }]};
+  window.Module = {preRun: [() => { window.__instantiated = performance.now(); }],
+                   onRuntimeInitialized: () => { window.__running = performance.now(); }};
   addEventListener('focusin', () => { window.__focused = performance.now(); },
                    {once: true, capture: true});
 }
@@ -39,6 +44,52 @@ async function readyTime(page) {
   });
 }
 
+// Ready, against the floor page loaded the same way in the same run: a new context each load
+// (empty cache, no service worker), alternating page and floor, three times. Ready is the later
+// of the first paint with content and the first control taking the focus (the page's own
+// autofocus, for both); from then on the page keeps every click and key for the program.
+// Phone: 412 x 915 with touch, 150 ms round trip, 1.6 Mbit/s down, 4 x CPU slowdown.
+async function readyAgainstFloor() {
+  const devices = [
+    ['desktop', {}, null],
+    ['phone', {viewport: {width: 412, height: 915}, deviceScaleFactor: 2.625, isMobile: true,
+               hasTouch: true},
+     {latency: 150, downloadThroughput: 200000, uploadThroughput: 93750, cpu: 4}],
+  ];
+  for (const [name, device, slow] of devices) {
+    const ratios = [];
+    for (let run = 1; run <= 3; ++run) {
+      const times = {};
+      for (const which of ['page', 'floor']) {
+        const context = await session.browser.newContext({...device, serviceWorkers: 'block'});
+        await context.addInitScript(watchReady);
+        const page = await context.newPage();
+        const cdp = await context.newCDPSession(page);
+        await cdp.send('Network.enable');
+        await cdp.send('Network.setCacheDisabled', {cacheDisabled: true});
+        if (slow) {
+          await cdp.send('Network.emulateNetworkConditions', {offline: false, latency: slow.latency,
+            downloadThroughput: slow.downloadThroughput, uploadThroughput: slow.uploadThroughput});
+          await cdp.send('Emulation.setCPUThrottlingRate', {rate: slow.cpu});
+        }
+        await page.goto(session.url + (which === 'floor' ? 'floor.html' : ''));
+        times[which] = await readyTime(page);
+        if (which === 'page')
+          await page.waitForFunction(() => window.__running !== undefined);
+        times.running = which === 'page' ? await page.evaluate(() => window.__running) : times.running;
+        await context.close();
+      }
+      const ratio = times.page.ready / times.floor.ready;
+      ratios.push(ratio);
+      console.log(`ready against the floor, ${name}, run ${run}: page ${times.page.ready.toFixed(0)} ms, ` +
+                  `floor ${times.floor.ready.toFixed(0)} ms, ratio ${ratio.toFixed(2)} ` +
+                  `(program running at ${times.running.toFixed(0)} ms)`);
+    }
+    console.log(`ready against the floor, ${name}: ratio ${Math.min(...ratios).toFixed(2)} to ` +
+                `${Math.max(...ratios).toFixed(2)} over 3 runs`);
+  }
+}
+
 function median(values) {
   if (typeof values[0] === 'object') {
     const result = {};
@@ -49,7 +100,13 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
-const session = await start(siteDir);
+// The floor page: the same window as static HTML with the site's style sheet and no script.
+const site = mkdtempSync(join(tmpdir(), 'pelmora-bench-site-'));
+cpSync(siteDir, site, {recursive: true});
+writeFileSync(join(site, 'floor.html'), readFileSync(join(siteDir, 'index.html'), 'utf8')
+  .replace(/<script\b[^>]*><\/script>\n?/g, '').replace(/<link rel="preload"[^>]*>\n?/g, ''));
+
+const session = await start(site);
 const served = [];
 session.server.on('served', (entry) => served.push(entry));
 const cold = [], warm = [];
@@ -67,7 +124,7 @@ try {
       await navigator.serviceWorker.ready;
       for (;;) {
         const keys = await caches.keys();
-        if (keys.length && (await (await caches.open(keys[0])).keys()).length >= 10) return;
+        if (keys.length && (await (await caches.open(keys[0])).keys()).length >= 11) return;
         await new Promise((done) => setTimeout(done, 20));
       }
     });
@@ -76,8 +133,10 @@ try {
     warm.push(await readyTime(page));
     await context.close();
   }
+  await readyAgainstFloor();
 } finally {
   await session.close();
+  rmSync(site, {recursive: true, force: true});
 }
 
 const files = new Map();

@@ -6,6 +6,8 @@
                                              pixel) and in 32 bits with alpha
     icon.py icns SOURCE.xpm OUT.icns         a macOS icon: the picture at 1x to 16x, as PNGs
     icon.py wizard SOURCE.xpm OUT.bmp        the installer's welcome picture, 164 x 314
+    icon.py maskable SOURCE.xpm OUT.png      an installed web app's icon, 512 x 512, that a
+                                             phone may cut to any shape
 
 Only the standard library is used, so the build needs nothing beyond python3.
 """
@@ -153,8 +155,29 @@ def write_wizard(path, width, height, pixels, scale=4, top=24):
         out.write(header + data)
 
 
+# A maskable icon: the picture eight times as big in the middle of a full square of the site's
+# background. A phone may cut the square to a circle of 80 % of its width; the picture's corners
+# lie inside that circle.
+MASKABLE_SIZE = 512
+MASKABLE_SCALE = 8
+MASKABLE_BACKGROUND = (0xDC, 0xDC, 0xDC)
+
+
+def write_maskable(path, width, height, pixels):
+    offset = (MASKABLE_SIZE - width * MASKABLE_SCALE) // 2 // MASKABLE_SCALE
+    if offset * 2 + width != MASKABLE_SIZE // MASKABLE_SCALE:
+        sys.exit("the icon does not centre in the maskable square")
+    side = MASKABLE_SIZE // MASKABLE_SCALE
+    field = [[MASKABLE_BACKGROUND] * side for _ in range(side)]
+    for y, row in enumerate(pixels):
+        for x, rgb in enumerate(row):
+            if rgb:
+                field[offset + y][offset + x] = rgb
+    write_png(path, side, side, field, MASKABLE_SCALE)
+
+
 def main(argv):
-    if len(argv) < 4 or argv[1] not in ("png", "ico", "icns", "wizard"):
+    if len(argv) < 4 or argv[1] not in ("png", "ico", "icns", "wizard", "maskable"):
         sys.exit(__doc__)
     width, height, pixels = read_xpm(argv[2])
     if argv[1] == "png":
@@ -163,6 +186,8 @@ def main(argv):
         write_ico(argv[3], width, height, pixels)
     elif argv[1] == "wizard":
         write_wizard(argv[3], width, height, pixels)
+    elif argv[1] == "maskable":
+        write_maskable(argv[3], width, height, pixels)
     else:
         write_icns(argv[3], width, height, pixels)
 

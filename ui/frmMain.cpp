@@ -77,7 +77,7 @@ constexpr std::array<ControlSpec, 17> controls{{
         .LabelFor("txtCV_Value"),
     // The stored text is overwritten by Form_Load before the window is first shown.
     row(Text,   "txtCV_Value", None, "Frame1", 1680, 1440, 855,  495,   "255",                      14.25,  Bold,    6)
-        .ReadOnly().Centred().WithMaxLength(3),
+        .ReadOnly().Centred().WithMaxLength(3).NumericKeypad(),
     row(Button, "cmdEvaluate", None, "Frame1", 2880, 1440, 2775, 495,   N_("Evaluate"),             12,     Regular, 4)
         .Disabled(),
     row(Button, "cmdClear",    None, "Frame1", 5880, 1440, 2775, 495,   N_("Clear"),                12,     Regular, 5),

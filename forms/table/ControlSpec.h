@@ -40,6 +40,7 @@ public:
     bool locked = false;            // a text box the user cannot edit
     int maxLength = 0;              // 0 means no limit
     bool centred = false;           // text box alignment
+    bool numericKeypad = false;     // a text box for numbers: on-screen keyboards show digits
     std::string_view description{}; // accessible description, for what the caption leaves unsaid
     // For a label: the name of the control it stands for. Its caption becomes that control's
     // accessible name, so a screen reader names the control as the window shows it.
@@ -51,6 +52,7 @@ public:
     constexpr ControlSpec ReadOnly() const { return With(&ControlSpec::locked, true); }
     constexpr ControlSpec Centred() const { return With(&ControlSpec::centred, true); }
     constexpr ControlSpec WithMaxLength(int n) const { return With(&ControlSpec::maxLength, n); }
+    constexpr ControlSpec NumericKeypad() const { return With(&ControlSpec::numericKeypad, true); }
     constexpr ControlSpec WithToolTip(std::string_view tip) const {
         return With(&ControlSpec::toolTip, tip);
     }

@@ -1,5 +1,7 @@
 #include "WebDom.h"
 
+#include "WebForm.h"
+
 #include "../Language.h"
 #include "../table/FormSpec.h"
 
@@ -9,49 +11,18 @@
 #include <memory>
 
 // clang-format off
-EM_JS(void, forms_create_window, (const char* caption, const char* language, int width, int height,
-                                 double points), {
-    Module.forms.createWindow(UTF8ToString(caption), UTF8ToString(language), width, height,
-                              points);
+EM_JS(void, forms_attach_window, (const char* name, const char* caption, const char* language,
+                                  int click, int change, int focus, int key), {
+    Module.forms.attachWindow(UTF8ToString(name), UTF8ToString(caption), UTF8ToString(language),
+                              {click, change, focus, key});
 });
-EM_JS(int, forms_create, (int kind, const char* name, int index, const char* caption, int left,
-                          int top, int width, int height, double points, int bold,
-                          const char* toolTip, const char* description, const char* labelFor,
-                          int value, int enabled, int locked, int maxLength, int centred), {
-    return Module.forms.create(kind, UTF8ToString(name), index, UTF8ToString(caption), left, top,
-                               width, height, points, !!bold, UTF8ToString(toolTip),
-                               UTF8ToString(description), UTF8ToString(labelFor), !!value,
-                               !!enabled, !!locked,
-                               maxLength, !!centred);
+EM_JS(int, forms_attach, (const char* kind, const char* name, const char* caption,
+                          const char* toolTip, const char* description), {
+    return Module.forms.attach(UTF8ToString(kind), UTF8ToString(name), {
+        caption: UTF8ToString(caption), toolTip: UTF8ToString(toolTip),
+        description: UTF8ToString(description)});
 });
-EM_JS(void, forms_place, (int handle, int container), { Module.forms.place(handle, container); });
-EM_JS(char*, forms_caption, (int handle), {
-    const text = Module.forms.caption(handle);
-    const size = lengthBytesUTF8(text) + 1;
-    const copy = _malloc(size);
-    stringToUTF8(text, copy, size);
-    return copy;
-});
-EM_JS(void, forms_set_caption, (int handle, const char* text), {
-    Module.forms.setCaption(handle, UTF8ToString(text));
-});
-EM_JS(int, forms_checked, (int handle), { return Module.forms.checked(handle); });
-EM_JS(void, forms_set_checked, (int handle, int value), {
-    Module.forms.setChecked(handle, !!value);
-});
-EM_JS(int, forms_enabled, (int handle), { return Module.forms.enabled(handle); });
-EM_JS(void, forms_set_enabled, (int handle, int value), {
-    Module.forms.setEnabled(handle, !!value);
-});
-EM_JS(int, forms_locked, (int handle), { return Module.forms.locked(handle); });
-EM_JS(void, forms_set_locked, (int handle, int value), {
-    Module.forms.setLocked(handle, !!value);
-});
-EM_JS(int, forms_max_length, (int handle), { return Module.forms.maxLength(handle); });
-EM_JS(void, forms_set_max_length, (int handle, int length), {
-    Module.forms.setMaxLength(handle, length);
-});
-EM_JS(void, forms_focus, (int handle), { Module.forms.focus(handle); });
+EM_JS(void, forms_ready, (int first), { Module.forms.ready(first); });
 EM_JS(void, forms_close, (const char* ended, const char* again), {
     Module.forms.close(UTF8ToString(ended), UTF8ToString(again));
 });
@@ -77,72 +48,49 @@ EM_JS(void, forms_beep, (), { Module.forms.beep(); });
 namespace forms::web::dom {
 
 namespace {
+
 // The table's texts are views; the page wants them terminated.
 std::string z(std::string_view text) {
     return std::string(text);
 }
+
+// The page knows the kinds by these names.
+std::string_view KindName(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::Label:
+        return "Label";
+    case ControlKind::Frame:
+        return "Frame";
+    case ControlKind::CommandButton:
+        return "CommandButton";
+    case ControlKind::CheckBox:
+        return "CheckBox";
+    case ControlKind::OptionButton:
+        return "OptionButton";
+    case ControlKind::TextBox:
+        return "TextBox";
+    }
+    return "";
+}
+
 } // namespace
 
-void CreateWindow(std::string_view caption, int width, int height, double points) {
-    forms_create_window(z(Tr(caption)).c_str(), LanguageTag().c_str(), width, height, points);
+void AttachWindow(std::string_view name, std::string_view caption) {
+    // The page sends its events by these numbers.
+    using Event = WebForm::PageEvent;
+    forms_attach_window(z(name).c_str(), z(Tr(caption)).c_str(), LanguageTag().c_str(),
+                        static_cast<int>(Event::Click), static_cast<int>(Event::Change),
+                        static_cast<int>(Event::Focus), static_cast<int>(Event::Key));
 }
 
-int Create(const ControlSpec& spec) {
-    return forms_create(static_cast<int>(spec.kind), z(spec.name).c_str(), spec.index,
-                        z(Tr(spec.caption)).c_str(), ToPixels(spec.left), ToPixels(spec.top),
-                        ToPixels(spec.width), ToPixels(spec.height), spec.fontSize, spec.bold,
-                        z(Tr(spec.toolTip)).c_str(), z(Tr(spec.description)).c_str(),
-                        z(spec.labelFor).c_str(), spec.value, spec.enabled, spec.locked,
-                        spec.maxLength, spec.centred);
+int Attach(const ControlSpec& spec) {
+    return forms_attach(z(KindName(spec.kind)).c_str(), DisplayName(spec).c_str(),
+                        z(Tr(spec.caption)).c_str(), z(Tr(spec.toolTip)).c_str(),
+                        z(Tr(spec.description)).c_str());
 }
 
-void Place(int handle, int container) {
-    forms_place(handle, container);
-}
-
-std::string Caption(int handle) {
-    const std::unique_ptr<char, decltype(&std::free)> text(forms_caption(handle), &std::free);
-    return text.get();
-}
-
-void SetCaption(int handle, std::string_view caption) {
-    forms_set_caption(handle, z(caption).c_str());
-}
-
-bool Checked(int handle) {
-    return forms_checked(handle) != 0;
-}
-
-void SetChecked(int handle, bool value) {
-    forms_set_checked(handle, value);
-}
-
-bool Enabled(int handle) {
-    return forms_enabled(handle) != 0;
-}
-
-void SetEnabled(int handle, bool enabled) {
-    forms_set_enabled(handle, enabled);
-}
-
-bool Locked(int handle) {
-    return forms_locked(handle) != 0;
-}
-
-void SetLocked(int handle, bool locked) {
-    forms_set_locked(handle, locked);
-}
-
-int MaxLength(int handle) {
-    return forms_max_length(handle);
-}
-
-void SetMaxLength(int handle, int length) {
-    forms_set_max_length(handle, length);
-}
-
-void Focus(int handle) {
-    forms_focus(handle);
+void Ready(int first) {
+    forms_ready(first);
 }
 
 void Close(std::string_view caption) {

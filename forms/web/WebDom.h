@@ -7,28 +7,18 @@
 #include <string_view>
 #include <vector>
 
-// The page's side of the forms runtime (forms.js), one call each.
+// The page's side of the forms runtime (forms.js) for the window as a whole; each control
+// reaches its own element itself (WebControl).
 namespace forms::web::dom {
 
-// The caption is the table's, translated here, as every text of the table is in Create.
-void CreateWindow(std::string_view caption, int width, int height, double points);
+// The window the page holds (written at build time from the same table, in English), and its
+// controls; their texts are the table's, translated here.
+void AttachWindow(std::string_view name, std::string_view caption);
 // Returns the control's handle.
-int Create(const ControlSpec& spec);
-// Into the frame with the handle container, or the window for -1; in tab order.
-void Place(int handle, int container);
-
-std::string Caption(int handle);
-void SetCaption(int handle, std::string_view caption);
-bool Checked(int handle);
-void SetChecked(int handle, bool value);
-bool Enabled(int handle);
-void SetEnabled(int handle, bool enabled);
-bool Locked(int handle);
-void SetLocked(int handle, bool locked);
-// 0 is no limit.
-int MaxLength(int handle);
-void SetMaxLength(int handle, int length);
-void Focus(int handle);
+int Attach(const ControlSpec& spec);
+// The program runs: the page hands it what the user did meanwhile. first is the handle of the
+// control the focus starts on, or -1.
+void Ready(int first);
 
 // The window goes; the page says the program has ended.
 void Close(std::string_view caption);

@@ -20,25 +20,11 @@ WebForm*& current() {
 } // namespace
 
 WebForm::WebForm(const FormSpec& spec) : Form(spec), caption_(spec.caption) {
-    dom::CreateWindow(spec.caption, ToPixels(spec.clientWidth), ToPixels(spec.clientHeight),
-                      spec.fontSize);
+    dom::AttachWindow(spec.name, spec.caption);
     for (ControlId id = 0; id < spec.controls.size(); ++id) {
         controls_.push_back(std::make_unique<WebControl>(id, spec.controls[id]));
-        if (dom::Create(spec.controls[id]) != controls_.back()->Handle())
+        if (dom::Attach(spec.controls[id]) != controls_.back()->Handle())
             throw std::logic_error("the page numbers the controls otherwise than the table");
-    }
-
-    // The document's order is the focus order: each control goes into its container in the
-    // order of the tab indexes, frames before what they hold.
-    std::vector<const WebControl*> order;
-    for (const auto& control : controls_)
-        order.push_back(control.get());
-    std::stable_sort(order.begin(), order.end(), [](const WebControl* a, const WebControl* b) {
-        return a->Spec().tabIndex < b->Spec().tabIndex;
-    });
-    for (const WebControl* control : order) {
-        const auto container = ContainerOf(control->Id());
-        dom::Place(control->Handle(), container ? controls_[*container]->Handle() : -1);
     }
     current() = this;
 }
@@ -62,8 +48,7 @@ void WebForm::ShowWindow() {
             (!first || spec.tabIndex < first->Spec().tabIndex))
             first = control.get();
     }
-    if (first)
-        dom::Focus(first->Handle());
+    dom::Ready(first ? first->Handle() : -1);
 }
 
 void WebForm::CloseWindow() {

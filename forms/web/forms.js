@@ -1,26 +1,24 @@
-// The forms runtime's side in the page: builds the window from native HTML controls and hands
-// their events to the program. Loaded ahead of the compiled module (--pre-js), so it shares its
+// The forms runtime's side in the page: attaches to the window's native HTML controls, which the
+// page already holds (written at build time from the window's table), and hands their events to
+// the program. Loaded ahead of the compiled module (--pre-js), so it shares its
 // scope: UTF8ToString, the exports and the Asyncify state.
 
 Module.forms = (function () {
   'use strict';
 
-  // The kinds, in the order of forms::ControlKind.
-  const LABEL = 0, FRAME = 1, BUTTON = 2, CHECK = 3, OPTION = 4, TEXT = 5;
-  // Events, as WebForm reads them.
-  const CLICK = 0, CHANGE = 1, FOCUS = 2, KEY = 3;
+  // The events' numbers, as WebForm reads them; it gives them when the window is attached.
+  let CLICK, CHANGE, FOCUS, KEY;
 
-  // By handle: {kind, element (outer), input (focusable), name}. A window's controls are made in
-  // the order of its table, so that a handle is the control's row there.
+  // By handle: {kind, outer, input (focusable), text (shows the caption)}. A window's controls
+  // are attached in the order of its table, so that a handle is the control's row there.
   const controls = [];
   let panel = null;
   let unloaded = false;
   // A handler waiting for a message box holds the program: later events wait their turn.
   let suspended = false;
   const waiting = [];
+  const resumed = []; // called once the program no longer waits
   let audio = null;
-
-  function px(n) { return n + 'px'; }
 
   // One event into the program; returns the key code a KeyPress handler left.
   function dispatch(handle, event, code) {
@@ -37,6 +35,7 @@ Module.forms = (function () {
       Asyncify.whenDone().then(() => {
         suspended = false;
         while (!suspended && waiting.length) dispatch(...waiting.shift());
+        if (!suspended) resumed.splice(0).forEach((go) => go());
       });
       return code;
     }
@@ -100,16 +99,19 @@ Module.forms = (function () {
       typedByKey = false;
       if (result) insertAtCaret(input, String.fromCodePoint(result));
     });
-    // Text that comes without a key of its own (an input method's commit, characters no key
-    // makes) passes the same rule character by character. Paste is not filtered.
+    // Text that comes without a key of its own passes the same rule character by character: an
+    // input method's commit, characters no key makes, a soft keyboard's (key code 229, then the
+    // text), dictation and autocorrect's replacements. Paste is not filtered.
     input.addEventListener('beforeinput', (e) => {
-      if (e.inputType !== 'insertText' || e.isComposing) return;
+      const replacing = e.inputType === 'insertReplacementText';
+      if ((e.inputType !== 'insertText' && !replacing) || e.isComposing) return;
       if (typedByKey) {
         typedByKey = false;
         return;
       }
-      const kept = filtered(handle, e.data || '');
-      if (kept === e.data) return;
+      const text = e.data ?? (e.dataTransfer ? e.dataTransfer.getData('text/plain') : '');
+      const kept = filtered(handle, text);
+      if (kept === text) return;
       e.preventDefault();
       insertAtCaret(input, kept);
     });
@@ -123,97 +125,92 @@ Module.forms = (function () {
     });
   }
 
-  function create(kind, name, index, caption, left, top, width, height, points, bold, toolTip,
-                  description, labelFor, value, enabled, locked, maxLength, centred) {
+  // A control of the window, found in the page by its name, and its events handed on.
+  // The page was written in English: the texts in the user's language replace its own.
+  function attach(kind, id, texts) {
     const handle = controls.length;
-    const id = index >= 0 ? name + '(' + index + ')' : name;
-    let outer, input = null, text = null;
+    const outer = panel.querySelector(`[data-box="${id}"]`);
+    if (!outer) throw new Error('the page has no control ' + id);
+    let input = null, text = null;
     switch (kind) {
-    case LABEL:
-      // A label that stands for a control names it; any other is plain text.
-      outer = element(labelFor ? 'label' : 'span', 'label');
-      if (labelFor) outer.htmlFor = labelFor;
-      text = outer;
-      break;
-    case FRAME:
-      outer = element('fieldset', 'frame');
-      text = element('legend');
-      outer.append(text);
-      break;
-    case BUTTON:
-      outer = input = element('button', 'button');
-      input.type = 'button';
-      text = input;
-      break;
-    case CHECK:
-    case OPTION:
-      outer = element('label', 'choice');
-      input = element('input');
-      input.type = kind === CHECK ? 'checkbox' : 'radio';
-      if (kind === OPTION) input.name = name;
-      input.checked = value;
-      text = element('span');
-      outer.append(input, text);
-      break;
-    case TEXT:
-      outer = input = element('input', 'text');
-      input.type = 'text';
-      input.autocomplete = 'off';
-      input.spellcheck = false;
-      input.inputMode = 'numeric';
-      if (maxLength > 0) input.maxLength = maxLength;
-      if (centred) input.classList.add('centred');
-      input.readOnly = locked;
-      break;
-    }
-    (input || outer).id = id;
-    (input || outer).dataset.control = id;
-    if (text) text.textContent = caption;
-    else input.value = caption;
-    const s = outer.style;
-    s.left = px(left);
-    s.top = px(top);
-    s.width = px(width);
-    s.height = px(height);
-    s.fontSize = points + 'pt';
-    s.fontWeight = bold ? 'bold' : 'normal';
-    if (toolTip) outer.title = toolTip;
-    if (description) {
-      const said = element('span', 'unseen');
-      said.id = id + '-description';
-      said.textContent = description;
-      outer.append(said);
-      input.setAttribute('aria-describedby', said.id);
+    case 'Label': text = outer; break;
+    case 'Frame': text = outer.querySelector('legend'); break;
+    case 'CommandButton': input = text = outer; break;
+    case 'CheckBox':
+    case 'OptionButton': input = outer.querySelector('input'); text = outer.querySelector('span'); break;
+    case 'TextBox': input = outer; break;
+    default: throw new Error('no control of kind ' + kind);
     }
     if (input) {
-      input.disabled = !enabled;
       input.addEventListener('focus', () => dispatch(handle, FOCUS, 0));
-      if (kind === BUTTON) input.addEventListener('click', () => dispatch(handle, CLICK, 0));
-      if (kind === CHECK || kind === OPTION)
+      if (kind === 'CommandButton') input.addEventListener('click', () => dispatch(handle, CLICK, 0));
+      if (input.type === 'checkbox' || input.type === 'radio')
         input.addEventListener('change', () => dispatch(handle, CHANGE, 0));
-      if (kind === TEXT) listenToTextBox(handle, input);
+      if (kind === 'TextBox') listenToTextBox(handle, input);
     }
+    if (text && text.textContent !== texts.caption) text.textContent = texts.caption;
+    if (outer.title !== texts.toolTip) outer.title = texts.toolTip;
+    const said = input && document.getElementById(input.getAttribute('aria-describedby'));
+    if (said) said.textContent = texts.description;
     controls.push({kind, outer, input, text});
     return handle;
   }
 
-  // The window: a fixed panel centred in the page, its caption the page's title.
-  function createWindow(caption, language, width, height, points) {
+  // The window in the page, its caption the page's title, in the user's language.
+  function attachWindow(name, caption, language, events) {
+    ({click: CLICK, change: CHANGE, focus: FOCUS, key: KEY} = events);
     document.title = caption;
     document.documentElement.lang = language;
-    panel = element('main', 'window');
-    panel.setAttribute('aria-labelledby', 'window-title');
-    // The caption a window's title bar shows, for those who hear the page.
-    const title = element('h1', 'unseen');
-    title.id = 'window-title';
-    title.textContent = caption;
-    panel.append(title);
-    panel.style.width = px(width);
-    panel.style.height = px(height);
-    panel.style.fontSize = points + 'pt';
+    panel = document.querySelector(`[data-window="${name}"]`);
+    if (!panel) throw new Error('the page has no window ' + name);
+    panel.querySelector('#window-title').textContent = caption;
     panel.addEventListener('keydown', wrapTab);
-    document.body.replaceChildren(panel);
     controls.length = 0;
+  }
+
+  // What the user did before the program ran, in order, as if done now; then the program
+  // takes every event as it comes. The window's first control has the focus from the start,
+  // unless the user has moved it.
+  function ready(first) {
+    if (!panel.contains(document.activeElement) && first >= 0) focus(first);
+    // Once main has returned: a handler must not start inside it.
+    const early = self.pelmoraEarly || {next() {}, finish() {}};
+    Promise.resolve().then(() => replay(early));
+  }
+
+  async function replay(early) {
+    for (let e = early.next(); e; e = early.next()) {
+      if (suspended) await new Promise((go) => resumed.push(go));
+      const handle = controls.findIndex((c) => c.input && c.input.id === e.id);
+      if (e.type === 'click') {
+        if (handle >= 0 && !controls[handle].input.disabled) controls[handle].input.click();
+      } else if (e.type === 'focus') {
+        if (handle >= 0) dispatch(handle, FOCUS, 0);
+      } else {
+        typeEarly(e);
+      }
+    }
+    early.finish();
+    // For whoever waits on the program (the tests, the benchmark).
+    panel.dataset.running = '';
+  }
+
+  // A key kept from before the program ran, to the control that has the focus now.
+  function typeEarly(e) {
+    const handle = controls.findIndex((c) => c.input && c.input === document.activeElement);
+    if (handle < 0 || controls[handle].kind !== 'TextBox') return;
+    const input = controls[handle].input;
+    const code = typedCode(e);
+    if (!code || input.readOnly) return;
+    const result = dispatch(handle, KEY, code);
+    if (result === 8) {
+      const start = input.selectionStart, end = input.selectionEnd;
+      if (start === end && start === 0) return;
+      input.setRangeText('', start === end ? start - 1 : start, end, 'end');
+      input.dispatchEvent(new InputEvent('input', {inputType: 'deleteContentBackward'}));
+    } else if (result >= 0x20) {
+      insertAtCaret(input, String.fromCodePoint(result));
+    }
   }
 
   // The controls Tab stops at, in order: enabled ones, and of each group of options the selected
@@ -249,11 +246,6 @@ Module.forms = (function () {
     if (next < 0) return;
     e.preventDefault();
     stops[next].focus();
-  }
-
-  // Puts a control in its container, in tab order: the document's order is the focus order.
-  function place(handle, container) {
-    (container >= 0 ? controls[container].outer : panel).append(controls[handle].outer);
   }
 
   function caption(handle) {
@@ -312,7 +304,7 @@ Module.forms = (function () {
     if (input) input.focus();
   }
 
-  // Exit: the page cannot close itself, so the window goes and one line says so.
+  // Exit: the window goes and one line says so.
   function close(endedText, againText) {
     unloaded = true;
     const ended = element('main', 'ended');
@@ -323,6 +315,9 @@ Module.forms = (function () {
     line.append(endedText + ' ', again);
     ended.append(line);
     document.body.replaceChildren(ended);
+    // An installed app's window closes, as on the desktop; a browser's tab stays (a page
+    // cannot close a tab it did not open), with the line.
+    if (matchMedia('(display-mode: standalone), (display-mode: minimal-ui)').matches) window.close();
   }
 
   function icon(kind) {
@@ -399,6 +394,6 @@ Module.forms = (function () {
     tone.stop(audio.currentTime + 0.08);
   }
 
-  return {create, createWindow, place, caption, setCaption, checked, setChecked, enabled,
+  return {attach, attachWindow, ready, caption, setCaption, checked, setChecked, enabled,
           setEnabled, locked, setLocked, maxLength, setMaxLength, focus, close, message, beep};
 })();

@@ -2,8 +2,8 @@
 // browser accepts it.
 //   node serve.mjs SITE_DIR [PORT]     prints the URL; PORT 0 (the default) picks a free one
 import {createServer} from 'node:http';
-import {readFile} from 'node:fs/promises';
-import {extname, join, normalize, resolve} from 'node:path';
+import {readFile, realpath} from 'node:fs/promises';
+import {extname, isAbsolute, join, relative, resolve, sep} from 'node:path';
 import {gzipSync} from 'node:zlib';
 import {createHash} from 'node:crypto';
 import {fileURLToPath} from 'node:url';
@@ -14,24 +14,58 @@ const types = {
   '.webmanifest': 'application/manifest+json', '.json': 'application/json',
 };
 
-// Returns the listening server; its address says the port. It emits 'served' with the path, the
-// file's size and the bytes of body sent, for the benchmark.
-export function serve(siteDir, port = 0) {
-  const root = resolve(siteDir);
-  const server = createServer(async (request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://host').pathname);
-    const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
-    if (!file.startsWith(root)) {
-      response.writeHead(403).end();
-      return;
-    }
-    let body;
+// Longer than any path of the site, shorter than any the file system would refuse.
+const longestPath = 1024;
+
+class Refused extends Error {
+  constructor(status, text) {
+    super(text);
+    this.status = status;
+  }
+}
+
+// The file a request's target names, as segments under the site folder; throws Refused for a
+// target that is no plain path (400) or one that steps out of the folder (403). Each segment is
+// decoded on its own, so an encoded slash or dot never becomes a separator or a step up.
+function segmentsOf(target) {
+  const path = target.split(/[?#]/, 1)[0];
+  if (!path.startsWith('/') || path.length > longestPath) throw new Refused(400, 'bad request');
+  const segments = [];
+  for (const raw of path.slice(1).split('/')) {
+    let segment;
     try {
-      body = await readFile(file);
+      segment = decodeURIComponent(raw);
     } catch {
-      response.writeHead(404, {'Content-Type': 'text/plain'}).end('not found\n');
-      return;
+      throw new Refused(400, 'bad request: malformed escape');
     }
+    if (/[/\\\0]/.test(segment)) throw new Refused(400, 'bad request');
+    if (segment === '..') throw new Refused(403, 'forbidden');
+    if (segment !== '.' && segment !== '') segments.push(segment);
+  }
+  if (path.endsWith('/') || !segments.length) segments.push('index.html');
+  return segments;
+}
+
+// Whether file, links already followed, lies in the folder root.
+function inside(root, file) {
+  const way = relative(root, file);
+  return !isAbsolute(way) && way.split(sep)[0] !== '..';
+}
+
+// Returns the listening server; its address says the port. It emits 'served' with the path, the
+// file's size and the bytes of body sent, for the benchmark. Whatever a request holds, it gets
+// an answer and the server goes on.
+export async function serve(siteDir, port = 0) {
+  const root = await realpath(resolve(siteDir));
+
+  async function answer(request, response) {
+    const path = request.url.split(/[?#]/, 1)[0];
+    const segments = segmentsOf(request.url);
+    // A link that leads out of the folder is refused, as is the path that steps out.
+    const file = await realpath(join(root, ...segments)).catch(() => null);
+    if (file && !inside(root, file)) throw new Refused(403, 'forbidden');
+    let body = file && await readFile(file).catch(() => null);
+    if (!body) throw new Refused(404, 'not found');
     // Revalidation, as static hosts do it: the service worker's second fetch of a file the
     // page has just loaded costs a header, not the file again.
     const tag = '"' + createHash('sha1').update(body).digest('base64url') + '"';
@@ -51,6 +85,15 @@ export function serve(siteDir, port = 0) {
     response.writeHead(200, headers);
     response.end(request.method === 'HEAD' ? undefined : body);
     server.emit('served', {path, size, sent: body.length});
+  }
+
+  const server = createServer((request, response) => {
+    answer(request, response).catch((error) => {
+      if (response.headersSent) return response.destroy();
+      const refused = error instanceof Refused;
+      response.writeHead(refused ? error.status : 500, {'Content-Type': 'text/plain'})
+        .end((refused ? error.message : 'server error') + '\n');
+    });
   });
   return new Promise((done) => server.listen(port, '127.0.0.1', () => done(server)));
 }

@@ -67,6 +67,9 @@ public:
     virtual int CvValue() = 0;
     virtual std::string ToolTip(std::string_view control) = 0;
     virtual ControlPlace Place(std::string_view control) = 0;
+    // Whether the window shows its described geometry; a page on a small screen lays the same
+    // controls out in rows instead, and its places and client size are not the table's.
+    virtual bool FixedGeometry() { return true; }
     virtual ControlFont Font(std::string_view control) = 0;
     virtual WindowFacts Window() = 0;
     virtual bool Shown() = 0;

@@ -229,19 +229,23 @@ std::string ScenarioRunner::ExpectState(ScenarioDriver& driver, const std::vecto
     return faults;
 }
 
-// Every control of the window's table at its place in pixels, in Arial at its point size.
+// Every control of the window's table at its place in pixels, in Arial at its point size; on a
+// small screen, where the window flows in rows, in its font.
 std::string ScenarioRunner::ExpectLayout(ScenarioDriver& driver) {
     std::string faults;
+    const bool fixed = driver.FixedGeometry();
     for (const forms::ControlSpec& spec : frmMain::Description().controls) {
         const std::string name = forms::DisplayName(spec);
-        const ControlPlace expected{forms::ToPixels(spec.left), forms::ToPixels(spec.top),
-                                    forms::ToPixels(spec.width), forms::ToPixels(spec.height)};
-        const ControlPlace found = driver.Place(name);
-        const auto text = [](const ControlPlace& p) {
-            return std::to_string(p.left) + "," + std::to_string(p.top) + " " +
-                   std::to_string(p.width) + "x" + std::to_string(p.height);
-        };
-        note(faults, compare(name + " place", text(expected), text(found)));
+        if (fixed) {
+            const ControlPlace expected{forms::ToPixels(spec.left), forms::ToPixels(spec.top),
+                                        forms::ToPixels(spec.width), forms::ToPixels(spec.height)};
+            const ControlPlace found = driver.Place(name);
+            const auto text = [](const ControlPlace& p) {
+                return std::to_string(p.left) + "," + std::to_string(p.top) + " " +
+                       std::to_string(p.width) + "x" + std::to_string(p.height);
+            };
+            note(faults, compare(name + " place", text(expected), text(found)));
+        }
         const ControlFont font = driver.Font(name);
         const auto fontText = [](const std::string& family, double points, bool bold, bool other) {
             return family + " " + std::to_string(points) + (bold ? " bold" : "") +
@@ -255,24 +259,27 @@ std::string ScenarioRunner::ExpectLayout(ScenarioDriver& driver) {
 }
 
 // The window: caption, client size, fixed border without minimise and maximise boxes, centred,
-// with a 32 x 32 icon.
+// with a 32 x 32 icon; on a small screen, where the window flows, without size and place.
 std::string ScenarioRunner::ExpectWindow(ScenarioDriver& driver) {
     const forms::FormSpec& spec = frmMain::Description();
     const WindowFacts facts = driver.Window();
     std::string faults;
     note(faults,
          compare("caption", quoted(shown(std::string(spec.caption))), quoted(facts.caption)));
-    note(faults,
-         compare("client size",
-                 std::to_string(forms::ToPixels(spec.clientWidth)) + "x" +
-                     std::to_string(forms::ToPixels(spec.clientHeight)),
-                 std::to_string(facts.clientWidth) + "x" + std::to_string(facts.clientHeight)));
     note(faults, compare("resizable", "no", yesNo(facts.resizable)));
     note(faults, compare("minimise box", "no", yesNo(facts.minimiseBox)));
     note(faults, compare("maximise box", "no", yesNo(facts.maximiseBox)));
-    note(faults, compare("centred", "yes",
-                         yesNo(facts.offCentreX >= -1 && facts.offCentreX <= 1 &&
-                               facts.offCentreY >= -1 && facts.offCentreY <= 1)));
+    // A window that flows to fit a small screen is as wide as the screen allows.
+    if (driver.FixedGeometry()) {
+        note(faults,
+             compare("client size",
+                     std::to_string(forms::ToPixels(spec.clientWidth)) + "x" +
+                         std::to_string(forms::ToPixels(spec.clientHeight)),
+                     std::to_string(facts.clientWidth) + "x" + std::to_string(facts.clientHeight)));
+        note(faults, compare("centred", "yes",
+                             yesNo(facts.offCentreX >= -1 && facts.offCentreX <= 1 &&
+                                   facts.offCentreY >= -1 && facts.offCentreY <= 1)));
+    }
     note(faults, compare("icon size", "32x32",
                          std::to_string(facts.iconWidth) + "x" + std::to_string(facts.iconHeight)));
     return faults;

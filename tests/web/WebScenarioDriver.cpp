@@ -118,6 +118,10 @@ ControlPlace WebScenarioDriver::Place(std::string_view control) {
     return place;
 }
 
+bool WebScenarioDriver::FixedGeometry() {
+    return call("fixed") == "1";
+}
+
 ControlFont WebScenarioDriver::Font(std::string_view control) {
     const auto f = lines(ask("font", control));
     if (f.size() != 6)

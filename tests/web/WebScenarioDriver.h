@@ -29,6 +29,7 @@ public:
     int CvValue() override;
     std::string ToolTip(std::string_view control) override;
     ControlPlace Place(std::string_view control) override;
+    bool FixedGeometry() override;
     ControlFont Font(std::string_view control) override;
     WindowFacts Window() override;
     bool Shown() override;

@@ -5,6 +5,11 @@ import {workerData} from 'node:worker_threads';
 import {start, watchPage} from './chromium.mjs';
 
 const {port, flag, site} = workerData;
+// PELMORA_DEVICE=phone: a phone's screen and touch, and taps instead of clicks.
+const phone = process.env.PELMORA_DEVICE === 'phone';
+const device = phone
+  ? {viewport: {width: 412, height: 915}, deviceScaleFactor: 2, isMobile: true, hasTouch: true}
+  : {viewport: {width: 900, height: 500}};
 let session = null; // the browser and server
 let page = null;    // the window of the current scenario
 let shown = false;
@@ -77,14 +82,13 @@ const verbs = {
     if (!session) session = await start(site);
     // PELMORA_LOCALE (de-DE) sets the browser's languages, and so the page's.
     const locale = process.env.PELMORA_LOCALE ? {locale: process.env.PELMORA_LOCALE} : {};
-    const context = await session.browser.newContext({viewport: {width: 900, height: 500},
-                                                      serviceWorkers: 'block', ...locale});
+    const context = await session.browser.newContext({...device, serviceWorkers: 'block', ...locale});
     await context.grantPermissions(['clipboard-read', 'clipboard-write'], {origin: session.url});
     await context.addInitScript(watchPage);
     page = await context.newPage();
     page.on('pageerror', (error) => console.error('page error:', error.message));
     await page.goto(session.url);
-    await page.waitForFunction(() => document.activeElement && document.activeElement.dataset.control);
+    await page.waitForSelector('.window[data-running]');
     shown = true;
     return verbs.forget();
   },
@@ -102,7 +106,7 @@ const verbs = {
   async click(control) {
     const enabled = await page.$eval(selector(control), (e) => !e.disabled &&
                                      !e.classList.contains('disabled'));
-    if (enabled) await page.click(selector(control));
+    if (enabled) await (phone ? page.tap(selector(control)) : page.click(selector(control)));
     await answerMessages();
     return '';
   },
@@ -186,6 +190,10 @@ const verbs = {
               Math.round(r.top + r.height / 2 - innerHeight / 2),
               icon.naturalWidth, icon.naturalHeight].join('\n');
     });
+  },
+  // Whether the window shows the described geometry, or flows in rows to fit the screen.
+  async fixed() {
+    return page.evaluate(() => getComputedStyle(document.querySelector('.window')).display === 'flex' ? '0' : '1');
   },
   async shown() {
     if (!shown || page.isClosed()) return '0';

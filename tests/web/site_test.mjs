@@ -1,6 +1,7 @@
 // Checks of the site as a whole in headless Chromium, one a run:
-//   node site_test.mjs accessibility|keyboard|message-box|input-method|offline|own-origin|
-//                      languages|fit
+//   node site_test.mjs accessibility|reflow|reflow-widths|tap|fixed-layout|names|keyboard|
+//                      message-box|input-method|soft-keyboard|early-input|offline|installed-exit|
+//                      own-origin|languages|fit
 // PELMORA_SITE names the built site folder.
 import {createRequire} from 'node:module';
 import {start, watchPage} from './chromium.mjs';
@@ -20,7 +21,8 @@ async function openWindow(session, options = {}) {
   const page = await context.newPage();
   page.on('pageerror', (error) => faults.push('page error: ' + error.message));
   await page.goto(session.url);
-  await page.waitForSelector('.window');
+  // The page shows the window at once; the program takes over once it runs.
+  await page.waitForSelector('.window[data-running]');
   return page;
 }
 
@@ -32,6 +34,101 @@ const dialogTitle = (page) => page.evaluate(() => {
   const box = document.querySelector('dialog[open]');
   return box ? box.querySelector('.title').textContent : null;
 });
+
+// Phones and tablets (portrait and landscape) by Chromium's device emulation, and a desktop
+// browser's 1280 x 800 window zoomed to 200 % and 400 %.
+const phone = (width, height) => ({viewport: {width, height}, deviceScaleFactor: 2, isMobile: true,
+                                   hasTouch: true});
+const screens = [
+  ['320 x 640', phone(320, 640)], ['360 x 780', phone(360, 780)], ['390 x 844', phone(390, 844)],
+  ['412 x 915', phone(412, 915)], ['768 x 1024', phone(768, 1024)],
+  ['740 x 360 landscape', phone(740, 360)], ['915 x 412 landscape', phone(915, 412)],
+  ['desktop at 200 %', {viewport: {width: 640, height: 400}, deviceScaleFactor: 2}],
+  ['desktop at 400 %', {viewport: {width: 320, height: 200}, deviceScaleFactor: 4}],
+];
+
+async function axeViolations(page) {
+  return page.evaluate(async () =>
+    (await axe.run(document)).violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`));
+}
+
+// What is wrong with the window's layout, read from the page's own boxes (runs in the page).
+function layoutFaults([touch, flows]) {
+  const faults = [];
+  const screenWidth = window.innerWidth;
+  const page = document.documentElement;
+  if (page.scrollWidth > screenWidth) faults.push(`the page is ${page.scrollWidth} px wide on a ${screenWidth} px screen`);
+  // A phone widens the layout viewport to a page wider than the screen, and zooms out.
+  if (screenWidth > screen.width) faults.push(`the page widens the screen to ${screenWidth} px`);
+  const boxes = [];
+  for (const e of document.querySelectorAll('.window [data-control]')) {
+    const outer = e.closest('.choice') || e;
+    const r = outer.getBoundingClientRect();
+    const box = {name: e.dataset.control, outer, left: r.left + scrollX, top: r.top + scrollY,
+                 right: r.right + scrollX, bottom: r.bottom + scrollY, frame: outer.matches('.frame')};
+    boxes.push(box);
+    if (box.left < 0 || box.right > screenWidth + 0.5 || box.top < 0 || box.bottom > page.scrollHeight + 0.5)
+      faults.push(`${box.name} is not wholly on the screen`);
+    // Text cut off: the box's content overflows it.
+    for (const t of [outer, ...outer.querySelectorAll('legend, span:not([hidden])')])
+      if (t.scrollWidth > t.clientWidth + 1 || t.scrollHeight > t.clientHeight + 1)
+        faults.push(`${box.name}: text cut off`);
+    const target = !outer.matches('.label, .frame');
+    if (touch && target && (r.width < 44 || r.height < 44))
+      faults.push(`${box.name}: a target of ${Math.round(r.width)} x ${Math.round(r.height)} px`);
+  }
+  const overlap = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 &&
+                            a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+  for (let i = 0; i < boxes.length; ++i)
+    for (let j = i + 1; j < boxes.length; ++j) {
+      const [a, b] = [boxes[i], boxes[j]];
+      const nested = a.outer.contains(b.outer) || b.outer.contains(a.outer);
+      // The described geometry has "CV Value:" reach a pixel into the value box.
+      if (flows && !nested && overlap(a, b)) faults.push(`${a.name} and ${b.name} overlap`);
+    }
+  // A frame holds its controls below its caption.
+  for (const frame of boxes.filter((b) => b.frame)) {
+    const caption = frame.outer.querySelector('legend').getBoundingClientRect();
+    for (const b of boxes.filter((c) => !c.frame && frame.outer.contains(c.outer)))
+      if (b.top < caption.bottom + scrollY - 0.5 || b.left < frame.left || b.right > frame.right ||
+          b.bottom > frame.bottom)
+        faults.push(`${b.name} is not inside ${frame.name} under its caption`);
+  }
+  return faults;
+}
+
+// The bit boxes as a reader of the screen meets them: row by row, left to right.
+function bitOrder() {
+  return Array.from(document.querySelectorAll('.window input[id^="chkBit("]'), (e) => {
+    const r = e.closest('.choice').getBoundingClientRect();
+    return {bit: Number(/\d/.exec(e.id)[0]), top: Math.round(r.top), left: r.left};
+  }).sort((a, b) => a.top - b.top || a.left - b.left).map((b) => b.bit);
+}
+
+// Each control's font size in CSS px and its weight.
+function fontsOf(page) {
+  return page.evaluate(() => Object.fromEntries(Array.from(
+    document.querySelectorAll('.window [data-control]'), (e) => {
+      const s = getComputedStyle(e.closest('.choice') || e);
+      return [e.dataset.control, `${s.fontSize} ${s.fontWeight}`];
+    })));
+}
+
+// A message box lies wholly on the screen, its text whole, OK a finger's size on touch.
+function messageBoxFaults(touch) {
+  const faults = [];
+  const box = document.querySelector('dialog[open]');
+  const r = box.getBoundingClientRect();
+  if (r.left < 0 || r.top < 0 || r.right > innerWidth || r.bottom > innerHeight)
+    faults.push(`the box (${Math.round(r.width)} x ${Math.round(r.height)}) is not wholly on the screen`);
+  for (const t of box.querySelectorAll('.title, p, .button'))
+    if (t.scrollWidth > t.clientWidth + 1 || t.scrollHeight > t.clientHeight + 1)
+      faults.push(`text cut off: ${t.textContent}`);
+  const ok = box.querySelector('.button').getBoundingClientRect();
+  if (touch && (ok.height < 44 || ok.width < 44)) faults.push(`OK is ${Math.round(ok.width)} x ${Math.round(ok.height)} px`);
+  if (document.activeElement !== box.querySelector('.button')) faults.push('OK has no focus');
+  return faults;
+}
 
 const checks = {
   // axe-core finds no violation in either mode, nor in either message box.
@@ -55,6 +152,105 @@ const checks = {
     await page.click('#cmdEvaluate');
     await page.waitForSelector('dialog[open]');
     await audit('the "Value Out of Range" box');
+  },
+
+  // Every screen from a small phone up, and a desktop browser zoomed to 200 % and 400 %: the
+  // page never scrolls sideways, every control lies wholly on it and apart from the others, no
+  // text is cut off, the frame holds its controls under its caption, the bits keep their
+  // order, fonts keep their size, and on touch every target is at least 44 px square. In both
+  // modes and with a message box up; axe-core finds nothing at any size.
+  async reflow(session) {
+    const desktop = await fontsOf(await openWindow(session));
+    for (const [what, device] of screens) {
+      const page = await openWindow(session, {...device, bypassCSP: true});
+      await page.addScriptTag({path: require.resolve('axe-core/axe.min.js')});
+      const touch = !!device.hasTouch;
+      const press = (selector) => touch ? page.tap(selector) : page.click(selector);
+      for (const mode of ['Calculate mode', 'Determine mode']) {
+        if (mode === 'Determine mode') await press('[id="optFunction(1)"]');
+        const at = `${what}, ${mode}`;
+        expect(`${at}: the window flows`, await page.evaluate(() =>
+          getComputedStyle(document.querySelector('.window')).display === 'flex'), true);
+        expect(`${at}: faults in the layout`, await page.evaluate(layoutFaults, [touch, true]), []);
+        expect(`${at}: bit boxes in order`, await page.evaluate(bitOrder), [7, 6, 5, 4, 3, 2, 1, 0]);
+        expect(`${at}: fonts as described`, await fontsOf(page), desktop);
+        expect(`${at}: accessibility violations`, await axeViolations(page), []);
+      }
+      await press('#cmdEvaluate');
+      await page.waitForSelector('dialog[open]');
+      expect(`${what}: faults in the message box`, await page.evaluate(messageBoxFaults, touch), []);
+      expect(`${what}: accessibility violations with the message box`, await axeViolations(page), []);
+      await press('dialog .button');
+      await page.waitForFunction(() => document.activeElement.id === 'txtCV_Value');
+      await page.context().close();
+    }
+  },
+
+  // Every width from 320 px to beyond the described window's, portrait and landscape heights,
+  // with touch and with a mouse: the layout checks above, and the described geometry exactly
+  // where a mouse has room for it.
+  async 'reflow-widths'(session) {
+    for (const touch of [true, false]) {
+      const page = await openWindow(session, touch ? phone(320, 640) : {viewport: {width: 320, height: 640}});
+      for (const height of [400, 800])
+        for (let width = 320; width <= 1024; width += 24) {
+          await page.setViewportSize({width, height});
+          const at = `${width} x ${height}${touch ? ', touch' : ''}`;
+          const fixed = await page.evaluate(() => getComputedStyle(document.querySelector('.window')).display !== 'flex');
+          expect(`${at}: ${fixed ? 'the described geometry' : 'rows'}`, fixed, !touch && width >= 643);
+          expect(`${at}: faults in the layout`, await page.evaluate(layoutFaults, [touch, !fixed]), []);
+          expect(`${at}: bit boxes in order`, await page.evaluate(bitOrder), [7, 6, 5, 4, 3, 2, 1, 0]);
+        }
+      await page.context().close();
+    }
+  },
+
+  // A tap acts at once, with no wait for a second tap to zoom, and pinch zoom stays.
+  async tap(session) {
+    const page = await openWindow(session, phone(360, 780));
+    expect('the page lets the user zoom', await page.$eval('meta[name=viewport]', (m) => m.content),
+           'width=device-width, initial-scale=1');
+    await page.evaluate(() => {
+      window.__touchEnd = window.__click = 0;
+      addEventListener('touchend', () => { window.__touchEnd = performance.now(); }, true);
+      addEventListener('click', () => { window.__click = performance.now(); }, true);
+    });
+    await page.tap('[id="chkBit(2)"]');
+    await page.waitForFunction(() => document.getElementById('txtCV_Value').value === '4');
+    const delay = await page.evaluate(() => window.__click - window.__touchEnd);
+    expect(`the click follows the tap at once (${delay.toFixed(0)} ms)`, delay >= 0 && delay < 100, true);
+  },
+
+  // A mouse on a screen that holds the window keeps the described geometry.
+  async 'fixed-layout'(session) {
+    const page = await openWindow(session);
+    expect('a desktop with room shows the window as described', await page.evaluate(() =>
+      getComputedStyle(document.querySelector('.window')).display === 'flex'), false);
+    expect('no fault in the layout', await page.evaluate(layoutFaults, [false, false]), []);
+  },
+
+  // What a screen reader says of each control: its name is the caption alone, as on the
+  // desktop, and a bit's weight is its description only.
+  async names(session) {
+    const page = await openWindow(session);
+    const cdp = await page.context().newCDPSession(page);
+    const {root} = await cdp.send('DOM.getDocument');
+    const spoken = async (id) => {
+      const {nodeId} = await cdp.send('DOM.querySelector', {nodeId: root.nodeId, selector: `[id="${id}"]`});
+      const {nodes: [node]} = await cdp.send('Accessibility.getPartialAXTree', {nodeId, fetchRelatives: false});
+      return [node.role.value, node.name ? node.name.value : '',
+              node.description ? node.description.value : ''];
+    };
+    const wanted = [
+      ['optFunction(0)', 'radio', 'Calculate CV Value', ''],
+      ['optFunction(1)', 'radio', 'Determine CV Bits', ''],
+      ...Array.from({length: 8}, (_, i) => [`chkBit(${i})`, 'checkbox', `Bit ${i}`, `weight ${1 << i}`]),
+      ['txtCV_Value', 'textbox', 'CV Value:', ''],
+      ['cmdEvaluate', 'button', 'Evaluate', ''],
+      ['cmdClear', 'button', 'Clear', ''],
+      ['cmdExit', 'button', 'Exit', 'Exit the program'],
+    ];
+    for (const [id, ...said] of wanted) expect(`${id} is read as ${said.join(', ')}`, await spoken(id), said);
   },
 
   // From the start to Exit with the keyboard alone.
@@ -90,7 +286,7 @@ const checks = {
     expect('the window is gone', await page.evaluate(() => !document.querySelector('.window')), true);
     await page.keyboard.press('Tab');
     await page.keyboard.press('Enter');
-    await page.waitForSelector('.window');
+    await page.waitForSelector('.window[data-running]');
     expect('the link starts Pelmora again', await focused(page), 'optFunction(0)');
   },
 
@@ -122,7 +318,7 @@ const checks = {
     await context.addInitScript(watchPage);
     const page = await context.newPage();
     await page.goto(session.url);
-    await page.waitForSelector('.window');
+    await page.waitForSelector('.window[data-running]');
     await page.click('[id="optFunction(1)"]');
     const cdp = await context.newCDPSession(page);
     await cdp.send('Input.imeSetComposition', {text: '1x', selectionStart: 2, selectionEnd: 2});
@@ -134,33 +330,165 @@ const checks = {
     expect('one beep for each refused character', await page.evaluate(() => window.__pelmora.beeps), 2);
   },
 
+  // A phone's soft keyboard: the value box asks for the number pad, and text inserted without
+  // key events (key code 229, then the text), composed or typed, passes the key rule.
+  async 'soft-keyboard'(session) {
+    const context = await session.browser.newContext(phone(412, 915));
+    await context.addInitScript(watchPage);
+    const page = await context.newPage();
+    page.on('pageerror', (error) => faults.push('page error: ' + error.message));
+    await page.goto(session.url);
+    await page.waitForSelector('.window[data-running]');
+    await page.tap('[id="optFunction(1)"]');
+    await page.tap('#txtCV_Value');
+    expect('the value box asks for the number pad',
+           await page.$eval('#txtCV_Value', (e) => e.inputMode), 'numeric');
+    const cdp = await context.newCDPSession(page);
+    const value = () => page.inputValue('#txtCV_Value');
+    const beeps = () => page.evaluate(() => window.__pelmora.beeps);
+    // As an Android keyboard sends it: a key with code 229 and no key of its own, then text.
+    const softKey = async (text) => {
+      await cdp.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', key: 'Unidentified',
+                                                 windowsVirtualKeyCode: 229, nativeVirtualKeyCode: 229});
+      await cdp.send('Input.insertText', {text});
+      await cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', key: 'Unidentified',
+                                                 windowsVirtualKeyCode: 229, nativeVirtualKeyCode: 229});
+    };
+    const cases = [
+      // what goes in, how, then the value box and the beeps so far
+      ['1', softKey, '1', 0],
+      ['x', softKey, '1', 1],
+      ['2a', softKey, '12', 2],
+      ['3', softKey, '123', 2],
+      ['4', softKey, '123', 2], // the 3-character limit holds
+    ];
+    for (const [text, send, after, beeped] of cases) {
+      await send(text);
+      expect(`soft key "${text}" leaves "${after}", ${beeped} beeps`, [await value(), await beeps()],
+             [after, beeped]);
+    }
+    await page.fill('#txtCV_Value', '');
+    // Composed text (a keyboard's suggestion, dictation) is checked when it is committed.
+    await cdp.send('Input.imeSetComposition', {text: '9 ', selectionStart: 2, selectionEnd: 2});
+    await cdp.send('Input.insertText', {text: '9 '});
+    await page.waitForFunction(() => window.__pelmora.beeps > 2);
+    expect('composed "9 " leaves "9" with a beep', [await value(), await beeps()], ['9', 3]);
+    await page.keyboard.insertText('99');
+    expect('inserted "99" leaves "999"', [await value(), await beeps()], ['999', 3]);
+    await page.tap('#cmdEvaluate');
+    await page.waitForSelector('dialog[open]');
+    expect('999 is out of range', await dialogTitle(page), 'Value Out of Range');
+  },
+
+  // The page shows the window before the program has loaded: the first control has the focus,
+  // and clicks and keys made then count, in order, once it runs.
+  async 'early-input'(session) {
+    for (const [what, device] of [['desktop', {}], ['phone', phone(412, 915)]]) {
+      const context = await session.browser.newContext({...device, serviceWorkers: 'block'});
+      await context.addInitScript(watchPage);
+      let letThrough;
+      const held = new Promise((go) => { letThrough = go; });
+      await context.route('**/pelmora.js', async (route) => { await held; await route.continue(); });
+      const page = await context.newPage();
+      page.on('pageerror', (error) => faults.push('page error: ' + error.message));
+      await page.goto(session.url, {waitUntil: 'commit'});
+      await page.waitForSelector('.window');
+      const press = (selector) => device.hasTouch ? page.tap(selector) : page.click(selector);
+      expect(`${what}: before the program runs, the first control has the focus`,
+             await focused(page), 'optFunction(0)');
+      await press('[id="chkBit(7)"]');
+      await press('[id="chkBit(3)"]');
+      await press('[id="optFunction(1)"]');
+      // Evaluate is still greyed out: a click there would be as lost as on the desktop.
+      await page.keyboard.type('4x2');
+      expect(`${what}: nothing has changed yet`, [await bits(page), await page.inputValue('#txtCV_Value'),
+                                                  await page.evaluate(() => typeof _pelmora_event)],
+             [0, '0', 'undefined']);
+      letThrough();
+      await page.waitForFunction(() => document.getElementById('txtCV_Value').value === '42');
+      expect(`${what}: then each counts, in order`,
+             [await bits(page), await page.evaluate(() => [window.__pelmora.beeps, window.__pelmora.valueTexts])],
+             [0, [1, ['128', '136', '', '4', '42']]]);
+      await press('#cmdEvaluate');
+      await page.waitForFunction(() => document.getElementById('chkBit(5)').checked);
+      expect(`${what}: Evaluate then ticks 42`, await bits(page), 42);
+      expect(`${what}: and the program takes input as it comes`, await page.evaluate(() => {
+        document.getElementById('optFunction(0)').click();
+        document.getElementById('chkBit(0)').click();
+        return document.getElementById('txtCV_Value').value;
+      }), '1');
+      await context.close();
+    }
+  },
+
   // After the first visit the service worker serves the whole site without a network, and the
   // manifest and worker make it an app Chromium can install.
   async offline(session) {
-    const page = await openWindow(session);
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null ||
-                                     caches.has !== undefined);
-    await page.reload();
-    await page.waitForSelector('.window');
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.waitForFunction(async () => (await (await caches.open((await caches.keys())[0])).keys()).length >= 10);
-    const context = page.context();
-    const cdp = await context.newCDPSession(page);
-    const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
-    // The test's browser context is a private one, which is never offered an install.
-    expect('Chromium can install it as an app',
-           installabilityErrors.map((e) => e.errorId).filter((id) => id !== 'in-incognito'), []);
-    await context.setOffline(true);
-    await page.reload();
-    await page.waitForSelector('.window');
-    await page.click('[id="chkBit(7)"]');
-    expect('offline, the window works', await page.inputValue('#txtCV_Value'), '128');
-    const fresh = await context.newPage();
-    await fresh.goto(session.url);
-    await fresh.waitForSelector('.window');
-    expect('offline, a new tab opens it too', await fresh.title(), 'Pelmora');
+    for (const [what, device] of [['desktop', {}], ['phone', phone(412, 915)]]) {
+      const page = await openWindow(session, device);
+      const press = (selector) => device.hasTouch ? page.tap(selector) : page.click(selector);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.reload();
+      await page.waitForSelector('.window[data-running]');
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const files = await page.evaluate(async () => (await (await fetch('manifest.webmanifest')).json()));
+      await page.waitForFunction(async () => (await (await caches.open((await caches.keys())[0])).keys()).length >= 11);
+      const context = page.context();
+      const cdp = await context.newCDPSession(page);
+      const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+      // The test's browser context is a private one, which is never offered an install.
+      expect(`${what}: Chromium can install it as an app`,
+             installabilityErrors.map((e) => e.errorId).filter((id) => id !== 'in-incognito'), []);
+      expect(`${what}: installed, it opens in a window of its own`, files.display, 'standalone');
+      const maskable = files.icons.find((icon) => icon.purpose === 'maskable');
+      expect(`${what}: a maskable icon`, maskable && maskable.sizes, '512x512');
+      // A maskable icon fills its square: its corners are opaque.
+      expect(`${what}: the maskable icon fills its square`, await page.evaluate(async (src) => {
+        const image = await createImageBitmap(await (await fetch(src)).blob());
+        const canvas = new OffscreenCanvas(image.width, image.height);
+        const g = canvas.getContext('2d');
+        g.drawImage(image, 0, 0);
+        const corners = [[0, 0], [image.width - 1, 0], [0, image.height - 1], [image.width - 1, image.height - 1]];
+        return [image.width, image.height, corners.every(([x, y]) => g.getImageData(x, y, 1, 1).data[3] === 255)];
+      }, maskable.src), [512, 512, true]);
+      await context.setOffline(true);
+      await page.reload();
+      await page.waitForSelector('.window[data-running]');
+      await press('[id="chkBit(7)"]');
+      expect(`${what}: offline, the window works`, await page.inputValue('#txtCV_Value'), '128');
+      const fresh = await context.newPage();
+      await fresh.goto(session.url);
+      await fresh.waitForSelector('.window[data-running]');
+      expect(`${what}: offline, a new tab opens it too`, await fresh.title(), 'Pelmora');
+      await context.close();
+    }
   },
+
+  // Installed, the app's window closes on Exit, as an installed app's does; where the browser
+  // keeps it open, the closing line stands in it.
+  async 'installed-exit'(session) {
+    // Headless Chromium installs nothing and emulates no display mode: the page is told it
+    // stands in an installed app's window by its own matchMedia.
+    const context = await session.browser.newContext();
+    await context.addInitScript(() => {
+      const real = window.matchMedia;
+      window.matchMedia = (query) => /display-mode: standalone/.test(query)
+        ? real.call(window, 'all') : real.call(window, query);
+    });
+    // An app's window is opened for it, as a window opened by a script is: one it may close.
+    const opener = await context.newPage();
+    const [page] = await Promise.all([context.waitForEvent('page'),
+                                      opener.evaluate((url) => { window.open(url); }, session.url)]);
+    await page.waitForSelector('.window[data-running]');
+    expect('the page sees itself installed', await page.evaluate(() =>
+      matchMedia('(display-mode: standalone)').matches), true);
+    const closed = page.waitForEvent('close');
+    await page.click('#cmdExit');
+    await closed;
+    expect('Exit closes the app\'s window', page.isClosed(), true);
+  },
+
+
 
   // Every request the page makes, its service worker's included, goes to its own origin, and
   // the Content-Security-Policy turns nothing away.
@@ -172,7 +500,7 @@ const checks = {
     const blocked = [];
     page.on('console', (m) => { if (/Content Security Policy|Refused/.test(m.text())) blocked.push(m.text()); });
     await page.goto(session.url);
-    await page.waitForSelector('.window');
+    await page.waitForSelector('.window[data-running]');
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.click('[id="optFunction(1)"]');
     await page.keyboard.type('x');
