@@ -160,7 +160,9 @@ private:
                 [handler = std::move(handler)](int, int& keyAscii) mutable { handler(keyAscii); };
         }
     }
-    template <typename Ref, typename H> void Bind(H Handlers::*event, const H& handler) {
+    // Named, since clang-format versions space a member pointer's declarator differently.
+    template <typename H> using EventOf = H Handlers::*;
+    template <typename Ref, typename H> void Bind(EventOf<H> event, const H& handler) {
         static_assert(Ref::Member == NoIndex,
                       "a handler serves the whole control array: bind it without an index");
         CheckTable(Ref::Controls);

@@ -56,6 +56,7 @@ QWidget* makeWidget(const ControlSpec& spec, QWidget* parent) {
 void QtForm::CreateControls(const FormSpec& spec) {
     // Frames first, so that the controls placed in them find their parent.
     std::vector<ControlId> ordered;
+    ordered.reserve(spec.controls.size());
     for (ControlId id = 0; id < spec.controls.size(); ++id)
         ordered.push_back(id);
     std::stable_partition(ordered.begin(), ordered.end(), [&](ControlId id) {

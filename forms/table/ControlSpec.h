@@ -13,8 +13,10 @@ inline constexpr int NoIndex = -1;
 // frame is positioned relative to the frame's top-left corner.
 struct ControlSpec {
 private:
+    // Named, since clang-format versions space a member pointer's declarator differently.
+    template <typename T> using Field = T ControlSpec::*;
     // Defined ahead of the helpers below that use it in constant expressions.
-    template <typename T, typename V> constexpr ControlSpec With(T ControlSpec::*field, V v) const {
+    template <typename T, typename V> constexpr ControlSpec With(Field<T> field, V v) const {
         ControlSpec copy = *this;
         copy.*field = v;
         return copy;

@@ -46,10 +46,25 @@ add_custom_command(
             ${CMAKE_CURRENT_BINARY_DIR}/pelmora.nsi ${PELMORA_CATALOGUES}
     COMMENT "Writing the installer's languages"
     VERBATIM)
+# makensis stores the modification time of every file it packs, so it packs copies that carry
+# one fixed time: the commit's when SOURCE_DATE_EPOCH is set (./dev release sets it), else the
+# release date's.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(_packed_time "@$ENV{SOURCE_DATE_EPOCH}")
+else()
+    set(_packed_time "${PELMORA_RELEASE_DATE} 00:00:00 UTC")
+endif()
+set(_packed "${CMAKE_CURRENT_BINARY_DIR}/setup-files")
 add_custom_command(
     OUTPUT ${_setup}
-    COMMAND ${PELMORA_MAKENSIS} -V2 -INPUTCHARSET UTF8 -DPELMORA_EXE=$<TARGET_FILE:pelmora>
-            -DPELMORA_LICENSE=${_text}/LICENSE.txt -DPELMORA_WIZARD=${_wizard}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${_packed}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_packed}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:pelmora> ${_text}/LICENSE.txt ${_wizard}
+            ${_packed}
+    COMMAND touch -d ${_packed_time} ${_packed}/pelmora.exe ${_packed}/LICENSE.txt
+            ${_packed}/wizard.bmp
+    COMMAND ${PELMORA_MAKENSIS} -V2 -INPUTCHARSET UTF8 -DPELMORA_EXE=${_packed}/pelmora.exe
+            -DPELMORA_LICENSE=${_packed}/LICENSE.txt -DPELMORA_WIZARD=${_packed}/wizard.bmp
             -DPELMORA_LANGUAGES=${_languages} -DOUTFILE=${_setup}
             ${CMAKE_CURRENT_BINARY_DIR}/pelmora.nsi
     DEPENDS pelmora ${CMAKE_CURRENT_BINARY_DIR}/pelmora.nsi ${_languages} ${_text}/LICENSE.txt

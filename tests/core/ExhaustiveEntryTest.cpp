@@ -14,6 +14,7 @@ namespace {
 
 std::vector<char32_t> alphabet() {
     std::vector<char32_t> characters;
+    characters.reserve(0x100);
     for (char32_t c = 0; c < 0x100; ++c)
         characters.push_back(c);
     // Digits of other scripts, look-alikes and invisible characters.

@@ -60,6 +60,7 @@ def expected_files(prefix):
         f"{prefix}/share/doc/{PACKAGE}/copyright": 0o644,
         f"{prefix}/share/doc/{PACKAGE}/changelog.gz": 0o644,
         f"{prefix}/share/man/man1/{PACKAGE}.1.gz": 0o644,
+        f"{prefix}/share/lintian/overrides/{PACKAGE}": 0o644,
     }
     for size in ICON_SIZES:
         files[f"{prefix}/share/icons/hicolor/{size}x{size}/apps/{APP_ID}.png"] = 0o644

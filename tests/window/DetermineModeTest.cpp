@@ -266,6 +266,7 @@ void DetermineModeTest::keyRuleOverEveryLatin1CharacterAndBeyond() {
     MainWindow w;
     w.chooseMode(1);
     std::vector<char32_t> characters;
+    characters.reserve(0x100);
     for (char32_t c = 0; c < 0x100; ++c)
         characters.push_back(c);
     for (const char32_t c : {U'\u0663', U'\u0966', U'\uff17', U'\u2212', U'\u200b', U'\U0001F600'})
