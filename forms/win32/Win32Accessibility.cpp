@@ -1,6 +1,10 @@
 // What assistive technology is told: a label names its control, a description adds to its name.
 #include "Win32Accessibility.h"
 
+#include "../Language.h"
+#include "Win32Form.h"
+
+#include "SystemLibrary.h"
 #include "Text.h"
 
 #include <initguid.h>
@@ -29,14 +33,22 @@ void PlaceLabelsBeforeTheirControls(std::span<const ControlSpec> controls,
 
 namespace {
 
-// The annotation service of the process, started on the first description and kept, with COM on
-// the window's thread, until the program ends.
+// The annotation service of the process, with COM on the window's thread, started when
+// assistive technology first asks the window about itself and kept until the program ends. COM
+// is looked up late: a program nobody reads aloud never loads it, which keeps it off the start.
 class Annotations {
 public:
     Annotations() {
-        const HRESULT started = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-        comStarted_ = SUCCEEDED(started);
-        if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+        using CoInitializeExFn = HRESULT(WINAPI*)(LPVOID, DWORD);
+        using CoCreateInstanceFn = HRESULT(WINAPI*)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*);
+        const auto coInitializeEx = SystemFunction<CoInitializeExFn>(L"ole32.dll", "CoInitializeEx");
+        const auto coCreateInstance =
+            SystemFunction<CoCreateInstanceFn>(L"ole32.dll", "CoCreateInstance");
+        uninitialize_ = SystemFunction<CoUninitializeFn>(L"ole32.dll", "CoUninitialize");
+        if (!coInitializeEx || !coCreateInstance || !uninitialize_)
+            return;
+        comStarted_ = SUCCEEDED(coInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+        if (FAILED(coCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
                                     IID_IAccPropServices, reinterpret_cast<void**>(&services_))))
             services_ = nullptr;
     }
@@ -46,12 +58,14 @@ public:
         if (services_)
             services_->Release();
         if (comStarted_)
-            CoUninitialize();
+            uninitialize_();
     }
 
     IAccPropServices* Services() const { return services_; }
 
 private:
+    using CoUninitializeFn = void(WINAPI*)();
+    CoUninitializeFn uninitialize_ = nullptr;
     bool comStarted_ = false;
     IAccPropServices* services_ = nullptr;
 };
@@ -80,6 +94,14 @@ void Describe(HWND control, std::string_view description) {
     const std::wstring text = Widen(description);
     services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
                              descriptionProperty(), text.c_str());
+}
+
+void Win32Form::DescribeControls() {
+    if (described_)
+        return;
+    described_ = true;
+    for (const auto& control : controls_)
+        Describe(control->Handle(), Tr(control->Spec().description));
 }
 
 void ForgetDescription(HWND control) {

@@ -68,7 +68,6 @@ void Win32Form::CreateControls() {
         if (spec->kind == ControlKind::CheckBox || spec->kind == ControlKind::OptionButton)
             SendMessageW(handle, BM_SETCHECK, spec->value ? BST_CHECKED : BST_UNCHECKED, 0);
         SetWindowSubclass(handle, &ControlProc, 1, reinterpret_cast<DWORD_PTR>(byId_[controlId]));
-        Describe(handle, Tr(spec->description));
         previous = spec;
     }
 }

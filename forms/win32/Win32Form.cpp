@@ -144,6 +144,9 @@ INT_PTR CALLBACK Win32Form::DialogProc(HWND window, UINT message, WPARAM wParam,
 
 bool Win32Form::HandleDialogMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_GETOBJECT:
+        DescribeControls();
+        return false; // the system answers for a standard window
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED)
             if (const Win32Control* control = ControlOf(reinterpret_cast<HWND>(lParam)))
@@ -190,6 +193,8 @@ LRESULT CALLBACK Win32Form::ControlProc(HWND handle, UINT message, WPARAM wParam
 LRESULT Win32Form::HandleControlMessage(Win32Control& control, UINT message, WPARAM wParam,
                                         LPARAM lParam) {
     HWND handle = control.Handle();
+    if (message == WM_GETOBJECT)
+        DescribeControls();
     if (message == WM_SETFOCUS) {
         const LRESULT result = DefSubclassProc(handle, message, wParam, lParam);
         FocusArrived(control);

@@ -69,6 +69,8 @@ private:
 
     void CreateControls();
     void AddToolTips();
+    // The controls' descriptions, given once assistive technology first asks about the window.
+    void DescribeControls();
 
     std::optional<LRESULT> HandleKeyMessage(Win32Control& control, UINT message, WPARAM wParam,
                                             LPARAM lParam);
@@ -94,6 +96,7 @@ private:
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     HWND lastFocus_ = nullptr;
     bool destroying_ = false;
+    bool described_ = false;
     // The first half of a character beyond U+FFFF, which arrives as two WM_CHARs.
     wchar_t highSurrogate_ = 0;
 };
