@@ -42,8 +42,11 @@ def extract(source, templates, output):
                     str(output)], check=True)
 
 
-def without_date(text):
-    return re.sub(r'(?m)^"POT-Creation-Date: .*"$', "", text)
+def comparable(text):
+    """A template without what changes when no message does: its date, and the line numbers
+    in its references (code moving within a file is no new work for a translator)."""
+    text = re.sub(r'(?m)^"POT-Creation-Date: .*"$', "", text)
+    return re.sub(r"(?m)^(#: .*)$", lambda m: re.sub(r":\d+", "", m.group(1)), text)
 
 
 def main():
@@ -83,7 +86,7 @@ def main():
         work = pathlib.Path(work)
         extract(source, templates, work / "today.pot")
         today = (work / "today.pot").read_text(encoding="utf-8")
-        check(without_date(today) == without_date((po / "pelmora.pot").read_text(encoding="utf-8")),
+        check(comparable(today) == comparable((po / "pelmora.pot").read_text(encoding="utf-8")),
               "po/pelmora.pot is up to date with the sources "
               "(cmake --build <build dir> --target pelmora-pot brings it up to date)")
 
