@@ -66,11 +66,11 @@ public:
         static_assert(Ref::IsArray, "a single control, not a control array: no members");
         static_assert(Ref::Member == NoIndex, "the index is already part of the control");
         CheckTable(Ref::Controls);
-        return [this]<std::size_t... I>(std::index_sequence<I...>) {
+        const auto members = [this]<std::size_t... I>(std::index_sequence<I...>) {
             return std::array<typename HandleOf<Ref::Kind>::Type, Ref::Count>{
                 {{*this, Ref::Ids[I]}...}};
-        }
-        (std::make_index_sequence<Ref::Count>());
+        };
+        return members(std::make_index_sequence<Ref::Count>());
     }
 
     void OnLoad(Handler handler) { load_ = std::move(handler); }

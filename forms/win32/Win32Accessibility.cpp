@@ -41,7 +41,8 @@ public:
     Annotations() {
         using CoInitializeExFn = HRESULT(WINAPI*)(LPVOID, DWORD);
         using CoCreateInstanceFn = HRESULT(WINAPI*)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*);
-        const auto coInitializeEx = SystemFunction<CoInitializeExFn>(L"ole32.dll", "CoInitializeEx");
+        const auto coInitializeEx =
+            SystemFunction<CoInitializeExFn>(L"ole32.dll", "CoInitializeEx");
         const auto coCreateInstance =
             SystemFunction<CoCreateInstanceFn>(L"ole32.dll", "CoCreateInstance");
         uninitialize_ = SystemFunction<CoUninitializeFn>(L"ole32.dll", "CoUninitialize");
