@@ -47,13 +47,19 @@ public:
     bool isEmpty() const override { return false; }
 };
 
+// Found again by its name: findChild by the class itself needs Q_OBJECT from Qt 6.5 on.
+constexpr auto translatorName = "pelmora-catalogue";
+
 } // namespace
 
 void TranslateQtsOwnWords() {
     auto* application = QCoreApplication::instance();
-    if (!application || application->findChild<CatalogueTranslator*>())
+    if (!application ||
+        application->findChild<QTranslator*>(translatorName, Qt::FindDirectChildrenOnly))
         return;
-    QCoreApplication::installTranslator(new CatalogueTranslator(application));
+    auto* translator = new CatalogueTranslator(application);
+    translator->setObjectName(translatorName);
+    QCoreApplication::installTranslator(translator);
 }
 
 } // namespace forms::qt
