@@ -12,6 +12,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ElementTree
 
 import installer
 
@@ -47,6 +48,21 @@ def installer_messages(source):
     return "".join(entries)
 
 
+def untranslatable(metainfo):
+    """The texts the metainfo marks translate="no". Older gettext leaves them out by AppStream's
+    own rules; newer gettext, falling back to rules of its own, extracts them."""
+    root = ElementTree.parse(metainfo).getroot()
+    return {e.text.strip() for e in root.iter() if e.get("translate") == "no" and e.text}
+
+
+def without_messages(text, messages):
+    """The template without the entries of those messages."""
+    entries = text.split("\n\n")
+    kept = [e for e in entries
+            if not any(line == f"msgid {po_string(m)}" for m in messages for line in e.splitlines())]
+    return "\n\n".join(kept)
+
+
 def main():
     source, templates, output = (pathlib.Path(a) for a in sys.argv[1:4])
     files = sorted(str(p.relative_to(source)) for d in CODE
@@ -62,7 +78,7 @@ def main():
         extra.write_text('msgid ""\nmsgstr "Content-Type: text/plain; charset=UTF-8\\n"\n' +
                          installer_messages(source), encoding="utf-8")
         xgettext(["--join-existing", "--language=PO", "-o", str(pot), str(extra)], work)
-        text = pot.read_text(encoding="utf-8")
+        text = without_messages(pot.read_text(encoding="utf-8"), untranslatable(metainfo))
     for configured, written in ((desktop.name, DESKTOP), (metainfo.name, METAINFO)):
         text = re.sub(rf"(?<= ){re.escape(configured)}:(?=\d)", f"{written}:", text)
     output.write_text(text, encoding="utf-8")
