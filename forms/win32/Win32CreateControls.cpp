@@ -4,7 +4,6 @@
 
 #include "../Language.h"
 #include "Text.h"
-#include "Win32Accessibility.h"
 #include "Win32OptionFocus.h"
 
 #include <commctrl.h>
