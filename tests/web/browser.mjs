@@ -42,7 +42,9 @@ async function answerMessages() {
     if (!box.focused) throw new Error('the message box\'s OK button has no focus');
     messages.push([box.style, box.title, box.prompt].join('\t'));
     await page.keyboard.press('Enter');
-    await page.waitForFunction(() => !document.querySelector('dialog[open]'));
+    // The box is removed as the handler that showed it goes on, in the same task: once it is
+    // gone, the handler has finished (an open attribute gone alone says less).
+    await page.waitForFunction(() => !document.querySelector('dialog'));
   }
 }
 
