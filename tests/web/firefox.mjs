@@ -1,0 +1,75 @@
+// Debian's Firefox ESR, headless, driven through WebDriver BiDi by puppeteer-core (npm, pinned in
+// package-lock.json; it downloads no browser), and the site served on 127.0.0.1.
+import puppeteer from 'puppeteer-core';
+import {serve} from '../../packaging/web/serve.mjs';
+import {EnginePage, chord} from './engine.mjs';
+import {watchPage} from './chromium.mjs';
+
+export const executablePath = process.env.PELMORA_FIREFOX || '/usr/bin/firefox-esr';
+
+// Playwright's key names where puppeteer's differ.
+const keyNames = {Space: ' '};
+
+class FirefoxPage extends EnginePage {
+  constructor(context, page) {
+    super();
+    this.context = context;
+    this.page = page;
+  }
+
+  evaluate(fn, arg) { return this.page.evaluate(fn, arg); }
+  click(selector) { return this.page.click(selector); }
+  // Firefox's automation has no touch screen to emulate: a tap is a click.
+  tap(selector) { return this.page.click(selector); }
+  clickAt(x, y) { return this.page.mouse.click(x, y); }
+  async press(keys) {
+    const {modifiers, key} = chord(keys);
+    for (const m of modifiers) await this.page.keyboard.down(m);
+    await this.page.keyboard.press(keyNames[key] || key);
+    for (const m of modifiers.reverse()) await this.page.keyboard.up(m);
+  }
+  type(text) { return this.page.keyboard.type(text); }
+  setViewport(width, height) {
+    return this.page.setViewport({...this.page.viewport(), width, height});
+  }
+  async reload() { await this.page.reload(); }
+  close(runBeforeUnload) { return this.page.close({runBeforeUnload}); }
+  isClosed() { return this.page.isClosed(); }
+  dispose() { return this.context.close(); }
+
+  // The clipboard holds text, and Ctrl+V puts it in (the test profile lets a page write it).
+  async paste(text) {
+    await this.page.evaluate((t) => navigator.clipboard.writeText(t), text);
+    await this.press('Control+v');
+  }
+}
+
+// Gecko's automation emulates a pixel ratio but no touch screen, and cannot cut the network.
+export async function startSession(site, {locale} = {}) {
+  const server = await serve(site);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const prefs = {
+    // The clipboard for the test's paste, without a user's gesture.
+    'dom.events.testing.asyncClipboard': true,
+    ...(locale ? {'intl.accept_languages': locale, 'intl.locale.requested': locale} : {}),
+  };
+  const browser = await puppeteer.launch({browser: 'firefox', executablePath, headless: true,
+                                          extraPrefsFirefox: prefs});
+  return {
+    engine: 'firefox', touch: false, scale: true, offline: false, url, server, browser,
+    async newPage({watch = false, onError = console.error, viewport = {width: 900, height: 500},
+                   deviceScaleFactor = 1} = {}) {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      page.on('pageerror', (error) => onError('page error: ' + error.message));
+      await page.setViewport({...viewport, deviceScaleFactor});
+      if (watch) await page.evaluateOnNewDocument(watchPage);
+      await page.goto(url);
+      return new FirefoxPage(context, page);
+    },
+    async close() {
+      await browser.close();
+      server.close();
+    },
+  };
+}
