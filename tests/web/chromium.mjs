@@ -89,6 +89,12 @@ class ChromiumPage extends EnginePage {
   }
 
   async setOffline(offline) { await this.page.context().setOffline(offline); }
+
+  async openTab(url) {
+    const page = await this.page.context().newPage();
+    await page.goto(url);
+    return new ChromiumPage(page, this.touch);
+  }
 }
 
 // Chromium emulates everything the tests ask: touch, a pixel ratio, no network.

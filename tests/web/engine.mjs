@@ -11,12 +11,14 @@ export const engines = ['chromium', 'firefox', 'webkit'];
 export const engineName = process.env.PELMORA_ENGINE || 'chromium';
 
 // Waits until read() gives something other than a falsy value, and returns it.
+// A read that fails (a page between two documents) counts as a falsy one.
 export async function poll(read, what, timeout = 15000) {
   const end = Date.now() + timeout;
+  let failure = '';
   for (;;) {
-    const value = await read();
+    const value = await read().catch((error) => { failure = `: ${error.message.split('\n')[0]}`; });
     if (value) return value;
-    if (Date.now() > end) throw new Error(`waited ${timeout / 1000} s in vain for ${what}`);
+    if (Date.now() > end) throw new Error(`waited ${timeout / 1000} s in vain for ${what}${failure}`);
     await new Promise((go) => setTimeout(go, 25));
   }
 }
@@ -29,7 +31,9 @@ export function chord(keys) {
 }
 
 // What every engine's page shares; each engine supplies evaluate, click, tap, clickAt, press,
-// type, insertText, setViewport, reload, close, isClosed and dispose.
+// type, paste, setViewport, reload, openTab (the site in another tab of the same browser
+// profile), close, isClosed and dispose. A session (start) says what its engine can emulate, and
+// goes offline: the browser cut off the network where it can be, else the server stopped.
 export class EnginePage {
   async waitFor(fn, arg, what = String(fn)) {
     return poll(() => this.evaluate(fn, arg), what);
@@ -54,6 +58,22 @@ export class EnginePage {
     }, selector);
   }
 
+  // Text put in with no key, as an input method commits it, through the browser's editing.
+  insertText(text) {
+    return this.evaluate((t) => document.execCommand('insertText', false, t), text);
+  }
+
+  // A script of the test's own in the page, whatever its Content-Security-Policy allows (the
+  // automation's evaluation is not the page's).
+  addScript(source) {
+    return this.evaluate(source);
+  }
+
+  // Cut off the network: where the engine's automation cannot, the server stops answering.
+  setOffline(offline) {
+    return stopServing(this.server, offline);
+  }
+
   // A soft keyboard's text: a key that names no character (key code 229), then the text put in
   // by the browser's editing with no key of its own.
   async softKey(text) {
@@ -66,9 +86,21 @@ export class EnginePage {
   }
 }
 
+// The server refuses connections, as an absent network would, until told otherwise.
+export async function stopServing(server, stopped) {
+  if (stopped) {
+    server.closeAllConnections();
+    await new Promise((done) => server.close(done));
+  } else if (!server.listening) {
+    await new Promise((done) => server.listen(server.port, '127.0.0.1', done));
+  }
+}
+
 export async function start(site, options = {}) {
   const name = options.engine || engineName;
   if (!engines.includes(name)) throw new Error(`no engine ${name}: PELMORA_ENGINE is one of ${engines.join(', ')}`);
   const engine = await import(`./${name}.mjs`);
-  return engine.startSession(site, options);
+  const session = await engine.startSession(site, options);
+  session.server.port = session.server.address().port;
+  return session;
 }

@@ -11,10 +11,11 @@ export const executablePath = process.env.PELMORA_FIREFOX || '/usr/bin/firefox-e
 const keyNames = {Space: ' '};
 
 class FirefoxPage extends EnginePage {
-  constructor(context, page) {
+  constructor(context, page, server) {
     super();
     this.context = context;
     this.page = page;
+    this.server = server;
   }
 
   evaluate(fn, arg) { return this.page.evaluate(fn, arg); }
@@ -37,6 +38,12 @@ class FirefoxPage extends EnginePage {
   isClosed() { return this.page.isClosed(); }
   dispose() { return this.context.close(); }
 
+  async openTab(url) {
+    const page = await this.context.newPage();
+    await page.goto(url);
+    return new FirefoxPage(this.context, page, this.server);
+  }
+
   // The clipboard holds text, and Ctrl+V puts it in (the test profile lets a page write it).
   async paste(text) {
     await this.page.evaluate((t) => navigator.clipboard.writeText(t), text);
@@ -49,6 +56,10 @@ export async function startSession(site, {locale} = {}) {
   const server = await serve(site);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const prefs = {
+    // Headless, Firefox knows of no pointing device ((pointer: none)): a desktop's mouse (fine
+    // and hovering), as a user's Firefox reports one.
+    'ui.primaryPointerCapabilities': 6,
+    'ui.allPointerCapabilities': 6,
     // The clipboard for the test's paste, without a user's gesture.
     'dom.events.testing.asyncClipboard': true,
     ...(locale ? {'intl.accept_languages': locale, 'intl.locale.requested': locale} : {}),
@@ -65,7 +76,7 @@ export async function startSession(site, {locale} = {}) {
       await page.setViewport({...viewport, deviceScaleFactor});
       if (watch) await page.evaluateOnNewDocument(watchPage);
       await page.goto(url);
-      return new FirefoxPage(context, page);
+      return new FirefoxPage(context, page, server);
     },
     async close() {
       await browser.close();

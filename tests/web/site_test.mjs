@@ -1,14 +1,22 @@
-// Checks of the site as a whole in headless Chromium, one a run:
+// Checks of the site as a whole, one a run, in the engine PELMORA_ENGINE names (engine.mjs):
 //   node site_test.mjs accessibility|reflow|reflow-widths|tap|fixed-layout|names|keyboard|
 //                      message-box|input-method|soft-keyboard|early-input|offline|installed-exit|
 //                      own-origin|languages|fit
-// PELMORA_SITE names the built site folder.
+// PELMORA_SITE names the built site folder. reflow, keyboard, message-box, soft-keyboard and
+// offline run in every engine; the others ask what only Chromium's automation does.
+import {readFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
-import {start, watchPage} from './chromium.mjs';
+import {engineName, start} from './engine.mjs';
+import {watchPage} from './chromium.mjs';
 
 const require = createRequire(import.meta.url);
 const site = process.env.PELMORA_SITE;
 const faults = [];
+
+// A part of a check the engine's automation cannot make, and why.
+function skip(what, why) {
+  console.log(`skip  ${what}: ${why}`);
+}
 
 function expect(what, found, wanted) {
   const same = JSON.stringify(found) === JSON.stringify(wanted);
@@ -16,7 +24,15 @@ function expect(what, found, wanted) {
   if (!same) faults.push(what);
 }
 
+// A page of the engine under test, once the program runs.
 async function openWindow(session, options = {}) {
+  const page = await session.newPage({onError: (error) => faults.push(error), ...options});
+  await page.waitForSelector('.window[data-running]');
+  return page;
+}
+
+// Chromium's own page (Playwright), for the checks only its automation makes.
+async function openChromium(session, options = {}) {
   const context = await session.browser.newContext({viewport: {width: 900, height: 500}, ...options});
   const page = await context.newPage();
   page.on('pageerror', (error) => faults.push('page error: ' + error.message));
@@ -46,6 +62,9 @@ const screens = [
   ['desktop at 200 %', {viewport: {width: 640, height: 400}, deviceScaleFactor: 2}],
   ['desktop at 400 %', {viewport: {width: 320, height: 200}, deviceScaleFactor: 4}],
 ];
+
+// axe-core in the page, past its Content-Security-Policy.
+const axeSource = () => readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
 async function axeViolations(page) {
   return page.evaluate(async () =>
@@ -133,7 +152,7 @@ function messageBoxFaults(touch) {
 const checks = {
   // axe-core finds no violation in either mode, nor in either message box.
   async accessibility(session) {
-    const page = await openWindow(session, {bypassCSP: true}); // to load axe into the page
+    const page = await openChromium(session, {bypassCSP: true}); // to load axe into the page
     await page.addScriptTag({path: require.resolve('axe-core/axe.min.js')});
     const audit = async (what) => {
       const violations = await page.evaluate(async () =>
@@ -158,20 +177,25 @@ const checks = {
   // page never scrolls sideways, every control lies wholly on it and apart from the others, no
   // text is cut off, the frame holds its controls under its caption, the bits keep their
   // order, fonts keep their size, and on touch every target is at least 44 px square. In both
-  // modes and with a message box up; axe-core finds nothing at any size.
+  // modes and with a message box up; axe-core finds nothing at any size. Where the engine
+  // emulates no touch screen, each screen is its size alone, as a desktop browser's window of
+  // that size: the window flows in rows where the described one does not fit.
   async reflow(session) {
     const desktop = await fontsOf(await openWindow(session));
+    if (!session.touch) skip('touch on phones and tablets', `${engineName}'s automation emulates no touch screen`);
+    if (!session.scale) skip('a zoomed desktop\'s pixel ratio', `${engineName}'s automation sets none (the layout is in CSS pixels)`);
     for (const [what, device] of screens) {
       const page = await openWindow(session, {...device, bypassCSP: true});
-      await page.addScriptTag({path: require.resolve('axe-core/axe.min.js')});
-      const touch = !!device.hasTouch;
+      await page.addScript(axeSource());
+      const touch = !!device.hasTouch && session.touch;
+      const flows = touch || device.viewport.width < 643;
       const press = (selector) => touch ? page.tap(selector) : page.click(selector);
       for (const mode of ['Calculate mode', 'Determine mode']) {
         if (mode === 'Determine mode') await press('[id="optFunction(1)"]');
         const at = `${what}, ${mode}`;
-        expect(`${at}: the window flows`, await page.evaluate(() =>
-          getComputedStyle(document.querySelector('.window')).display === 'flex'), true);
-        expect(`${at}: faults in the layout`, await page.evaluate(layoutFaults, [touch, true]), []);
+        expect(`${at}: the window ${flows ? 'flows' : 'has the described geometry'}`, await page.evaluate(() =>
+          getComputedStyle(document.querySelector('.window')).display === 'flex'), flows);
+        expect(`${at}: faults in the layout`, await page.evaluate(layoutFaults, [touch, flows]), []);
         expect(`${at}: bit boxes in order`, await page.evaluate(bitOrder), [7, 6, 5, 4, 3, 2, 1, 0]);
         expect(`${at}: fonts as described`, await fontsOf(page), desktop);
         expect(`${at}: accessibility violations`, await axeViolations(page), []);
@@ -181,8 +205,8 @@ const checks = {
       expect(`${what}: faults in the message box`, await page.evaluate(messageBoxFaults, touch), []);
       expect(`${what}: accessibility violations with the message box`, await axeViolations(page), []);
       await press('dialog .button');
-      await page.waitForFunction(() => document.activeElement.id === 'txtCV_Value');
-      await page.context().close();
+      await page.waitFor(() => document.activeElement.id === 'txtCV_Value');
+      await page.dispose();
     }
   },
 
@@ -191,7 +215,7 @@ const checks = {
   // where a mouse has room for it.
   async 'reflow-widths'(session) {
     for (const touch of [true, false]) {
-      const page = await openWindow(session, touch ? phone(320, 640) : {viewport: {width: 320, height: 640}});
+      const page = await openChromium(session, touch ? phone(320, 640) : {viewport: {width: 320, height: 640}});
       for (const height of [400, 800])
         for (let width = 320; width <= 1024; width += 24) {
           await page.setViewportSize({width, height});
@@ -207,7 +231,7 @@ const checks = {
 
   // A tap acts at once, with no wait for a second tap to zoom, and pinch zoom stays.
   async tap(session) {
-    const page = await openWindow(session, phone(360, 780));
+    const page = await openChromium(session, phone(360, 780));
     expect('the page lets the user zoom', await page.$eval('meta[name=viewport]', (m) => m.content),
            'width=device-width, initial-scale=1');
     await page.evaluate(() => {
@@ -223,7 +247,7 @@ const checks = {
 
   // A mouse on a screen that holds the window keeps the described geometry.
   async 'fixed-layout'(session) {
-    const page = await openWindow(session);
+    const page = await openChromium(session);
     expect('a desktop with room shows the window as described', await page.evaluate(() =>
       getComputedStyle(document.querySelector('.window')).display === 'flex'), false);
     expect('no fault in the layout', await page.evaluate(layoutFaults, [false, false]), []);
@@ -232,7 +256,7 @@ const checks = {
   // What a screen reader says of each control: its name is the caption alone, as on the
   // desktop, and a bit's weight is its description only.
   async names(session) {
-    const page = await openWindow(session);
+    const page = await openChromium(session);
     const cdp = await page.context().newCDPSession(page);
     const {root} = await cdp.send('DOM.getDocument');
     const spoken = async (id) => {
@@ -534,7 +558,7 @@ const checks = {
        ended: 'Pelmora foi encerrado. Iniciar Pelmora novamente'},
     ];
     for (const c of cases) {
-      const page = await openWindow(session, {locale: c.locale});
+      const page = await openChromium(session, {locale: c.locale});
       const shown = await page.evaluate(() => ({
         lang: document.documentElement.lang,
         title: document.title,
@@ -567,7 +591,7 @@ const checks = {
   async fit(session) {
     const languages = ['en', ...(process.env.PELMORA_LANGUAGES || '').split(',').filter(Boolean)];
     for (const language of languages) {
-      const page = await openWindow(session, {locale: language.replace('_', '-')});
+      const page = await openChromium(session, {locale: language.replace('_', '-')});
       const measure = () => page.evaluate(() => {
         const context = document.createElement('canvas').getContext('2d');
         const faults = [];

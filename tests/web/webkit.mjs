@@ -57,14 +57,15 @@ function startX() {
 }
 
 class WebKitPage extends EnginePage {
-  constructor(session, driver) {
+  constructor(server, driver) {
     super();
-    this.session = session;
+    this.server = server;
     this.driver = driver;
     this.closed = false;
   }
 
   evaluate(fn, arg) {
+    if (typeof fn === 'string') return this.driver.executeScript(fn);
     return this.driver.executeScript(`return (${fn}).apply(null, arguments);`, arg);
   }
   async clickAt(x, y) {
@@ -126,6 +127,12 @@ class WebKitPage extends EnginePage {
     this.closed = true;
   }
   isClosed() { return this.closed; }
+
+  async openTab(url) {
+    await this.driver.switchTo().newWindow('tab');
+    await this.driver.get(url);
+    return new WebKitPage(this.server, this.driver);
+  }
   async dispose() {
     if (!this.closed) await this.driver.get('about:blank');
   }
@@ -166,7 +173,7 @@ export async function startSession(site, {locale} = {}) {
   writeFileSync(join(config, 'gtk-3.0', 'gtk.css'), gtkStyle);
   const port = await freePort();
   // The browser's language from the process's, as a user's session sets it.
-  const language = locale ? {LANGUAGE: locale.replace('-', '_'), LANG: 'C.UTF-8'} : {};
+  const language = locale ? {LANGUAGE: locale.replace('-', '_'), LANG: locale.replace('-', '_') + '.UTF-8', LC_ALL: ''} : {};
   const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], {
     stdio: ['ignore', 'ignore', 'pipe'],
     env: {...process.env, DISPLAY: display, XDG_CONFIG_HOME: config, ...language}});
@@ -203,7 +210,7 @@ export async function startSession(site, {locale} = {}) {
     version: (await driver.getCapabilities()).get('browserVersion'),
     // One window at a time: each page is the site loaded afresh in it.
     async newPage({watch = false, viewport = {width: 900, height: 500}} = {}) {
-      const page = new WebKitPage(session, driver);
+      const page = new WebKitPage(server, driver);
       page.watch = watch;
       await page.setViewport(viewport.width, viewport.height);
       await driver.get(url);
