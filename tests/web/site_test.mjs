@@ -281,35 +281,35 @@ const checks = {
   async keyboard(session) {
     const page = await openWindow(session);
     expect('the focus starts on the selected option', await focused(page), 'optFunction(0)');
-    await page.keyboard.press('Tab');
-    await page.keyboard.press('Space');
+    await page.press('Tab');
+    await page.press('Space');
     expect('Space on Clear keeps the focus', await focused(page), 'cmdClear');
-    await page.keyboard.press('Tab');
-    await page.keyboard.press('Tab');
-    await page.keyboard.press('Space');
+    await page.press('Tab');
+    await page.press('Tab');
+    await page.press('Space');
     expect('Space ticks Bit 0', await bits(page), 1);
-    await page.keyboard.press('Shift+Tab');
-    await page.keyboard.press('Shift+Tab');
-    await page.keyboard.press('Shift+Tab');
-    await page.keyboard.press('ArrowRight');
+    await page.press('Shift+Tab');
+    await page.press('Shift+Tab');
+    await page.press('Shift+Tab');
+    await page.press('ArrowRight');
     expect('Right chooses Determine CV Bits, focus in the value box', await focused(page), 'txtCV_Value');
-    await page.keyboard.type('129');
-    await page.keyboard.press('Shift+Tab');
-    await page.keyboard.press('Shift+Tab');
+    await page.type('129');
+    await page.press('Shift+Tab');
+    await page.press('Shift+Tab');
     expect('Shift+Tab reaches Evaluate', await focused(page), 'cmdEvaluate');
-    await page.keyboard.press('Enter');
-    await page.waitForFunction(() => document.getElementById('chkBit(7)').checked);
+    await page.press('Enter');
+    await page.waitFor(() => document.getElementById('chkBit(7)').checked);
     expect('Enter on Evaluate ticks 129', await bits(page), 129);
-    await page.keyboard.press('Shift+Tab');
-    await page.keyboard.press('Shift+Tab');
+    await page.press('Shift+Tab');
+    await page.press('Shift+Tab');
     expect('Shift+Tab goes round to Exit', await focused(page), 'cmdExit');
-    await page.keyboard.press('Enter');
+    await page.press('Enter');
     await page.waitForSelector('.ended');
     expect('Exit leaves one line', await page.evaluate(() => document.body.innerText.trim()),
            'Pelmora has ended. Start Pelmora again');
     expect('the window is gone', await page.evaluate(() => !document.querySelector('.window')), true);
-    await page.keyboard.press('Tab');
-    await page.keyboard.press('Enter');
+    await page.press('Tab');
+    await page.press('Enter');
     await page.waitForSelector('.window[data-running]');
     expect('the link starts Pelmora again', await focused(page), 'optFunction(0)');
   },
@@ -324,13 +324,12 @@ const checks = {
       await page.waitForSelector('dialog[open]');
       expect(`the box is up, before ${key}`, await dialogTitle(page), 'CV Value Required');
       expect('OK has the focus', await focused(page), 'OK');
-      const box = await page.$('[id="chkBit(4)"]');
-      const place = await box.boundingBox();
-      await page.mouse.click(place.x + 5, place.y + 5);
+      const place = await page.middleOf('[id="chkBit(4)"]');
+      await page.clickAt(place.x, place.y);
       expect('a click on the window behind does nothing', await bits(page), 0);
       expect('the handler waits: the focus is not yet in the value box', await focused(page), 'OK');
-      await page.keyboard.press(key);
-      await page.waitForFunction(() => document.activeElement.id === 'txtCV_Value');
+      await page.press(key);
+      await page.waitFor(() => document.activeElement.id === 'txtCV_Value');
       expect(`${key} dismisses it and the handler goes on`, await dialogTitle(page), null);
     }
   },
@@ -355,51 +354,48 @@ const checks = {
   },
 
   // A phone's soft keyboard: the value box asks for the number pad, and text inserted without
-  // key events (key code 229, then the text), composed or typed, passes the key rule.
+  // key events (key code 229, then the text), composed or typed, passes the key rule. Where the
+  // engine's automation makes no trusted key of code 229, the text comes through the browser's
+  // editing as a soft keyboard's does, after a key that names no character.
   async 'soft-keyboard'(session) {
-    const context = await session.browser.newContext(phone(412, 915));
-    await context.addInitScript(watchPage);
-    const page = await context.newPage();
-    page.on('pageerror', (error) => faults.push('page error: ' + error.message));
-    await page.goto(session.url);
-    await page.waitForSelector('.window[data-running]');
-    await page.tap('[id="optFunction(1)"]');
-    await page.tap('#txtCV_Value');
+    const page = await openWindow(session, {...phone(412, 915), watch: true});
+    const tap = (selector) => session.touch ? page.tap(selector) : page.click(selector);
+    await tap('[id="optFunction(1)"]');
+    await tap('#txtCV_Value');
     expect('the value box asks for the number pad',
-           await page.$eval('#txtCV_Value', (e) => e.inputMode), 'numeric');
-    const cdp = await context.newCDPSession(page);
-    const value = () => page.inputValue('#txtCV_Value');
+           await page.evaluate(() => document.getElementById('txtCV_Value').inputMode), 'numeric');
+    const value = () => page.value('#txtCV_Value');
     const beeps = () => page.evaluate(() => window.__pelmora.beeps);
-    // As an Android keyboard sends it: a key with code 229 and no key of its own, then text.
-    const softKey = async (text) => {
-      await cdp.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', key: 'Unidentified',
-                                                 windowsVirtualKeyCode: 229, nativeVirtualKeyCode: 229});
-      await cdp.send('Input.insertText', {text});
-      await cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', key: 'Unidentified',
-                                                 windowsVirtualKeyCode: 229, nativeVirtualKeyCode: 229});
-    };
     const cases = [
-      // what goes in, how, then the value box and the beeps so far
-      ['1', softKey, '1', 0],
-      ['x', softKey, '1', 1],
-      ['2a', softKey, '12', 2],
-      ['3', softKey, '123', 2],
-      ['4', softKey, '123', 2], // the 3-character limit holds
+      // what goes in, then the value box and the beeps so far
+      ['1', '1', 0],
+      ['x', '1', 1],
+      ['2a', '12', 2],
+      ['3', '123', 2],
+      ['4', '123', 2], // the 3-character limit holds
     ];
-    for (const [text, send, after, beeped] of cases) {
-      await send(text);
+    for (const [text, after, beeped] of cases) {
+      await page.softKey(text);
       expect(`soft key "${text}" leaves "${after}", ${beeped} beeps`, [await value(), await beeps()],
              [after, beeped]);
     }
-    await page.fill('#txtCV_Value', '');
-    // Composed text (a keyboard's suggestion, dictation) is checked when it is committed.
-    await cdp.send('Input.imeSetComposition', {text: '9 ', selectionStart: 2, selectionEnd: 2});
-    await cdp.send('Input.insertText', {text: '9 '});
-    await page.waitForFunction(() => window.__pelmora.beeps > 2);
-    expect('composed "9 " leaves "9" with a beep', [await value(), await beeps()], ['9', 3]);
-    await page.keyboard.insertText('99');
+    await page.evaluate(() => { document.getElementById('txtCV_Value').value = ''; });
+    if (session.engine === 'chromium') {
+      // Composed text (a keyboard's suggestion, dictation) is checked when it is committed.
+      const cdp = await page.page.context().newCDPSession(page.page);
+      await cdp.send('Input.imeSetComposition', {text: '9 ', selectionStart: 2, selectionEnd: 2});
+      await cdp.send('Input.insertText', {text: '9 '});
+      await page.waitFor(() => window.__pelmora.beeps > 2);
+      expect('composed "9 " leaves "9" with a beep', [await value(), await beeps()], ['9', 3]);
+    } else {
+      skip('composed text', `${session.engine}'s automation composes no text`);
+      await page.insertText('9 ');
+      await page.waitFor(() => window.__pelmora.beeps > 2);
+      expect('inserted "9 " leaves "9" with a beep', [await value(), await beeps()], ['9', 3]);
+    }
+    await page.insertText('99');
     expect('inserted "99" leaves "999"', [await value(), await beeps()], ['999', 3]);
-    await page.tap('#cmdEvaluate');
+    await tap('#cmdEvaluate');
     await page.waitForSelector('dialog[open]');
     expect('999 is out of range', await dialogTitle(page), 'Value Out of Range');
   },
@@ -446,23 +442,28 @@ const checks = {
   },
 
   // After the first visit the service worker serves the whole site without a network, and the
-  // manifest and worker make it an app Chromium can install.
+  // manifest and worker make it an app the browser can install. Where the engine's automation
+  // cannot cut the browser off the network, the server stops answering instead.
   async offline(session) {
     for (const [what, device] of [['desktop', {}], ['phone', phone(412, 915)]]) {
       const page = await openWindow(session, device);
-      const press = (selector) => device.hasTouch ? page.tap(selector) : page.click(selector);
-      await page.evaluate(() => navigator.serviceWorker.ready);
+      const press = (selector) => device.hasTouch && session.touch ? page.tap(selector) : page.click(selector);
+      const ready = () => page.evaluate(async () => !!await navigator.serviceWorker.ready);
+      await ready();
       await page.reload();
       await page.waitForSelector('.window[data-running]');
-      await page.evaluate(() => navigator.serviceWorker.ready);
+      await ready();
       const files = await page.evaluate(async () => (await (await fetch('manifest.webmanifest')).json()));
-      await page.waitForFunction(async () => (await (await caches.open((await caches.keys())[0])).keys()).length >= 11);
-      const context = page.context();
-      const cdp = await context.newCDPSession(page);
-      const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
-      // The test's browser context is a private one, which is never offered an install.
-      expect(`${what}: Chromium can install it as an app`,
-             installabilityErrors.map((e) => e.errorId).filter((id) => id !== 'in-incognito'), []);
+      await page.waitFor(async () => (await (await caches.open((await caches.keys())[0])).keys()).length >= 11);
+      if (session.engine === 'chromium') {
+        const cdp = await page.page.context().newCDPSession(page.page);
+        const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+        // The test's browser context is a private one, which is never offered an install.
+        expect(`${what}: Chromium can install it as an app`,
+               installabilityErrors.map((e) => e.errorId).filter((id) => id !== 'in-incognito'), []);
+      } else {
+        skip(`${what}: whether the browser can install it`, `${session.engine}'s automation does not say`);
+      }
       expect(`${what}: installed, it opens in a window of its own`, files.display, 'standalone');
       const maskable = files.icons.find((icon) => icon.purpose === 'maskable');
       expect(`${what}: a maskable icon`, maskable && maskable.sizes, '512x512');
@@ -475,16 +476,18 @@ const checks = {
         const corners = [[0, 0], [image.width - 1, 0], [0, image.height - 1], [image.width - 1, image.height - 1]];
         return [image.width, image.height, corners.every(([x, y]) => g.getImageData(x, y, 1, 1).data[3] === 255)];
       }, maskable.src), [512, 512, true]);
-      await context.setOffline(true);
+      await page.setOffline(true);
       await page.reload();
       await page.waitForSelector('.window[data-running]');
+      expect(`${what}: offline, the service worker serves the page`,
+             await page.evaluate(() => !!navigator.serviceWorker.controller), true);
       await press('[id="chkBit(7)"]');
-      expect(`${what}: offline, the window works`, await page.inputValue('#txtCV_Value'), '128');
-      const fresh = await context.newPage();
-      await fresh.goto(session.url);
+      expect(`${what}: offline, the window works`, await page.value('#txtCV_Value'), '128');
+      const fresh = await page.openTab(session.url);
       await fresh.waitForSelector('.window[data-running]');
-      expect(`${what}: offline, a new tab opens it too`, await fresh.title(), 'Pelmora');
-      await context.close();
+      expect(`${what}: offline, a new tab opens it too`, await fresh.evaluate(() => document.title), 'Pelmora');
+      await page.setOffline(false);
+      await page.dispose();
     }
   },
 

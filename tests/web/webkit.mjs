@@ -100,7 +100,7 @@ class WebKitPage extends EnginePage {
       let before = null;
       inner = await poll(async () => {
         const now = await this.evaluate(async () => {
-          await new Promise((go) => requestAnimationFrame(() => setTimeout(go, 20)));
+          await new Promise((go) => setTimeout(go, 40));
           return [innerWidth, innerHeight];
         });
         const settled = before && now.join() === before.join();
@@ -133,8 +133,15 @@ class WebKitPage extends EnginePage {
     await this.driver.get(url);
     return new WebKitPage(this.server, this.driver);
   }
+  // Back to one window, blank.
   async dispose() {
-    if (!this.closed) await this.driver.get('about:blank');
+    const [first, ...others] = await this.driver.getAllWindowHandles();
+    for (const handle of others) {
+      await this.driver.switchTo().window(handle);
+      await this.driver.close();
+    }
+    await this.driver.switchTo().window(first);
+    await this.driver.get('about:blank');
   }
 
   // The clipboard holds text, and Ctrl+V puts it in. WebKit lets no script write the clipboard
@@ -177,14 +184,10 @@ export async function startSession(site, {locale} = {}) {
   const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], {
     stdio: ['ignore', 'ignore', 'pipe'],
     env: {...process.env, DISPLAY: display, XDG_CONFIG_HOME: config, ...language}});
-  // The browser's complaint that it has no session bus (a test needs none) said once is enough.
-  let quiet = false;
+  // The browser's complaint that it has no session bus (a test needs none) is left out.
   driverProcess.stderr.on('data', (d) => {
-    for (const line of String(d).split('\n').filter((l) => l.trim())) {
-      if (/D-Bus address/.test(line) && quiet) continue;
-      quiet ||= /D-Bus address/.test(line);
-      console.error(line);
-    }
+    for (const line of String(d).split('\n'))
+      if (line.trim() && !/D-Bus address/.test(line)) console.error(line);
   });
   const closeAll = () => {
     driverProcess.kill();
