@@ -101,17 +101,19 @@ class ChromiumPage extends EnginePage {
 export async function startSession(site, {locale} = {}) {
   const session = await start(site);
   return {
-    engine: 'chromium', touch: true, scale: true, offline: true, url: session.url,
+    engine: 'chromium', touch: true, scale: true, offline: true, preload: true, url: session.url,
+    version: `Chromium ${session.browser.version()}`,
     server: session.server, browser: session.browser,
-    async newPage({watch = false, blockWorkers = false, onError = console.error, ...device} = {}) {
+    async newPage({watch = false, init = null, path = '', blockWorkers = false, onError = console.error,
+                   ...device} = {}) {
       const context = await session.browser.newContext({
         viewport: {width: 900, height: 500}, ...device, ...(locale ? {locale} : {}),
         ...(blockWorkers ? {serviceWorkers: 'block'} : {})});
       await context.grantPermissions(['clipboard-read', 'clipboard-write'], {origin: session.url});
-      if (watch) await context.addInitScript(watchPage);
+      for (const script of [watch && watchPage, init].filter(Boolean)) await context.addInitScript(script);
       const page = await context.newPage();
       page.on('pageerror', (error) => onError('page error: ' + error.message));
-      await page.goto(session.url);
+      await page.goto(session.url + path);
       return new ChromiumPage(page, !!device.hasTouch);
     },
     close: () => session.close(),

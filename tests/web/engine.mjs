@@ -4,6 +4,8 @@
 //   touch     touch input and a phone's (pointer: coarse) can be emulated
 //   scale     a device pixel ratio other than the screen's can be set
 //   offline   the browser can be cut off the network (else the server is stopped instead)
+//   preload   a script can run in a page before the page's own (newPage's init)
+// and its version says the browser's name and version.
 // A page (EnginePage) takes trusted clicks, taps and keys, named as Playwright names them
 // ('Enter', 'Shift+Tab', 'Control+v'), and evaluates functions in the page.
 

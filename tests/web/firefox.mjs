@@ -67,15 +67,16 @@ export async function startSession(site, {locale} = {}) {
   const browser = await puppeteer.launch({browser: 'firefox', executablePath, headless: true,
                                           extraPrefsFirefox: prefs});
   return {
-    engine: 'firefox', touch: false, scale: true, offline: false, url, server, browser,
-    async newPage({watch = false, onError = console.error, viewport = {width: 900, height: 500},
-                   deviceScaleFactor = 1} = {}) {
+    engine: 'firefox', touch: false, scale: true, offline: false, preload: true, url, server, browser,
+    version: (await browser.version()).replace('firefox/', 'Firefox '),
+    async newPage({watch = false, init = null, path = '', onError = console.error,
+                   viewport = {width: 900, height: 500}, deviceScaleFactor = 1} = {}) {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
       page.on('pageerror', (error) => onError('page error: ' + error.message));
       await page.setViewport({...viewport, deviceScaleFactor});
-      if (watch) await page.evaluateOnNewDocument(watchPage);
-      await page.goto(url);
+      for (const script of [watch && watchPage, init].filter(Boolean)) await page.evaluateOnNewDocument(script);
+      await page.goto(url + path);
       return new FirefoxPage(context, page, server);
     },
     async close() {

@@ -209,14 +209,15 @@ export async function startSession(site, {locale} = {}) {
     throw error;
   }
   const session = {
-    engine: 'webkit', touch: false, scale: false, offline: false, url, server, driver,
-    version: (await driver.getCapabilities()).get('browserVersion'),
+    engine: 'webkit', touch: false, scale: false, offline: false, preload: false, url, server, driver,
+    version: `WebKitGTK ${(await driver.getCapabilities()).get('browserVersion')}`,
     // One window at a time: each page is the site loaded afresh in it.
-    async newPage({watch = false, viewport = {width: 900, height: 500}} = {}) {
+    async newPage({watch = false, init = null, path = '', viewport = {width: 900, height: 500}} = {}) {
+      if (init) throw new Error('WebDriver runs no script in a page before its own');
       const page = new WebKitPage(server, driver);
       page.watch = watch;
       await page.setViewport(viewport.width, viewport.height);
-      await driver.get(url);
+      await driver.get(url + path);
       if (watch) await page.evaluate(watchPage);
       return page;
     },
