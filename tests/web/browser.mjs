@@ -82,7 +82,7 @@ async function seen(control) {
 const verbs = {
   async open() {
     // PELMORA_LOCALE (de-DE) sets the browser's languages, and so the page's.
-    if (!session) session = await start(site, {locale: process.env.PELMORA_LOCALE});
+    if (!session) session = await start(site, {locale: process.env.PELMORA_LOCALE, touch: phone});
     page = await session.newPage({...device, watch: true, blockWorkers: true});
     await page.waitForSelector('.window[data-running]');
     shown = true;

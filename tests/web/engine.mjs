@@ -1,7 +1,8 @@
 // The browser engines the site is tested in, behind one interface: PELMORA_ENGINE names the
 // engine (chromium, the default; firefox; webkit), and start(site) serves the site on 127.0.0.1
 // and starts that engine's browser. What an engine's automation cannot do is said by its flags:
-//   touch     touch input and a phone's (pointer: coarse) can be emulated
+//   touch     touch input and a phone's (pointer: coarse) can be emulated on a page
+//   touchOnStart  only for the whole browser: start(site, {touch: true})
 //   scale     a device pixel ratio other than the screen's can be set
 //   offline   the browser can be cut off the network (else the server is stopped instead)
 //   preload   a script can run in a page before the page's own (newPage's init)

@@ -11,17 +11,17 @@ export const executablePath = process.env.PELMORA_FIREFOX || '/usr/bin/firefox-e
 const keyNames = {Space: ' '};
 
 class FirefoxPage extends EnginePage {
-  constructor(context, page, server) {
+  constructor(context, page, server, touch) {
     super();
     this.context = context;
     this.page = page;
     this.server = server;
+    this.touch = touch;
   }
 
   evaluate(fn, arg) { return this.page.evaluate(fn, arg); }
   click(selector) { return this.page.click(selector); }
-  // Firefox's automation has no touch screen to emulate: a tap is a click.
-  tap(selector) { return this.page.click(selector); }
+  tap(selector) { return this.touch ? this.page.tap(selector) : this.page.click(selector); }
   clickAt(x, y) { return this.page.mouse.click(x, y); }
   async press(keys) {
     const {modifiers, key} = chord(keys);
@@ -41,7 +41,7 @@ class FirefoxPage extends EnginePage {
   async openTab(url) {
     const page = await this.context.newPage();
     await page.goto(url);
-    return new FirefoxPage(this.context, page, this.server);
+    return new FirefoxPage(this.context, page, this.server, this.touch);
   }
 
   // The clipboard holds text, and Ctrl+V puts it in (the test profile lets a page write it).
@@ -51,15 +51,17 @@ class FirefoxPage extends EnginePage {
   }
 }
 
-// Gecko's automation emulates a pixel ratio but no touch screen, and cannot cut the network.
-export async function startSession(site, {locale} = {}) {
+// Gecko's automation emulates a pixel ratio, and cannot cut the network. A touch screen (a coarse
+// pointer that does not hover, touch events, taps) is the whole browser's, from its start: touch.
+export async function startSession(site, {locale, touch = false} = {}) {
   const server = await serve(site);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const prefs = {
     // Headless, Firefox knows of no pointing device ((pointer: none)): a desktop's mouse (fine
-    // and hovering), as a user's Firefox reports one.
-    'ui.primaryPointerCapabilities': 6,
-    'ui.allPointerCapabilities': 6,
+    // and hovering, 2 | 4), as a user's Firefox reports one, or a phone's touch screen (coarse, 1).
+    'ui.primaryPointerCapabilities': touch ? 1 : 6,
+    'ui.allPointerCapabilities': touch ? 1 : 6,
+    'dom.w3c_touch_events.enabled': touch ? 1 : 0,
     // The clipboard for the test's paste, without a user's gesture.
     'dom.events.testing.asyncClipboard': true,
     ...(locale ? {'intl.accept_languages': locale, 'intl.locale.requested': locale} : {}),
@@ -67,17 +69,19 @@ export async function startSession(site, {locale} = {}) {
   const browser = await puppeteer.launch({browser: 'firefox', executablePath, headless: true,
                                           extraPrefsFirefox: prefs});
   return {
-    engine: 'firefox', touch: false, scale: true, offline: false, preload: true, url, server, browser,
+    engine: 'firefox', touch, touchOnStart: true, scale: true, offline: false, preload: true, url,
+    server, browser,
     version: (await browser.version()).replace('firefox/', 'Firefox '),
     async newPage({watch = false, init = null, path = '', onError = console.error,
-                   viewport = {width: 900, height: 500}, deviceScaleFactor = 1} = {}) {
+                   viewport = {width: 900, height: 500}, deviceScaleFactor = 1, hasTouch = false} = {}) {
+      if (hasTouch && !touch) throw new Error('this Firefox was started without a touch screen');
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
       page.on('pageerror', (error) => onError('page error: ' + error.message));
       await page.setViewport({...viewport, deviceScaleFactor});
       for (const script of [watch && watchPage, init].filter(Boolean)) await page.evaluateOnNewDocument(script);
       await page.goto(url + path);
-      return new FirefoxPage(context, page, server);
+      return new FirefoxPage(context, page, server, touch);
     },
     async close() {
       await browser.close();

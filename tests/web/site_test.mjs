@@ -31,6 +31,15 @@ async function openWindow(session, options = {}) {
   return page;
 }
 
+// The session for a device: where the engine emulates touch only for the whole browser
+// (Firefox), a second browser with a touch screen for the devices that have one.
+let touchSession = null;
+async function sessionFor(session, device) {
+  if (!device.hasTouch || session.touch || !session.touchOnStart) return session;
+  touchSession = touchSession || await start(site, {touch: true});
+  return touchSession;
+}
+
 // Chromium's own page (Playwright), for the checks only its automation makes.
 async function openChromium(session, options = {}) {
   const context = await session.browser.newContext({viewport: {width: 900, height: 500}, ...options});
@@ -182,12 +191,13 @@ const checks = {
   // that size: the window flows in rows where the described one does not fit.
   async reflow(session) {
     const desktop = await fontsOf(await openWindow(session));
-    if (!session.touch) skip('touch on phones and tablets', `${engineName}'s automation emulates no touch screen`);
+    if (!session.touch && !session.touchOnStart) skip('touch on phones and tablets', `${engineName}'s automation emulates no touch screen`);
     if (!session.scale) skip('a zoomed desktop\'s pixel ratio', `${engineName}'s automation sets none (the layout is in CSS pixels)`);
     for (const [what, device] of screens) {
-      const page = await openWindow(session, {...device, bypassCSP: true});
+      const browser = await sessionFor(session, device);
+      const page = await openWindow(browser, {...device, bypassCSP: true});
       await page.addScript(axeSource());
-      const touch = !!device.hasTouch && session.touch;
+      const touch = !!device.hasTouch && browser.touch;
       const flows = touch || device.viewport.width < 643;
       const press = (selector) => touch ? page.tap(selector) : page.click(selector);
       for (const mode of ['Calculate mode', 'Determine mode']) {
@@ -358,8 +368,9 @@ const checks = {
   // engine's automation makes no trusted key of code 229, the text comes through the browser's
   // editing as a soft keyboard's does, after a key that names no character.
   async 'soft-keyboard'(session) {
-    const page = await openWindow(session, {...phone(412, 915), watch: true});
-    const tap = (selector) => session.touch ? page.tap(selector) : page.click(selector);
+    const browser = await sessionFor(session, phone(412, 915));
+    const page = await openWindow(browser, {...phone(412, 915), watch: true});
+    const tap = (selector) => browser.touch ? page.tap(selector) : page.click(selector);
     await tap('[id="optFunction(1)"]');
     await tap('#txtCV_Value');
     expect('the value box asks for the number pad',
@@ -446,8 +457,9 @@ const checks = {
   // cannot cut the browser off the network, the server stops answering instead.
   async offline(session) {
     for (const [what, device] of [['desktop', {}], ['phone', phone(412, 915)]]) {
-      const page = await openWindow(session, device);
-      const press = (selector) => device.hasTouch && session.touch ? page.tap(selector) : page.click(selector);
+      const browser = await sessionFor(session, device);
+      const page = await openWindow(browser, device);
+      const press = (selector) => device.hasTouch && browser.touch ? page.tap(selector) : page.click(selector);
       const ready = () => page.evaluate(async () => !!await navigator.serviceWorker.ready);
       await ready();
       await page.reload();
@@ -483,7 +495,7 @@ const checks = {
              await page.evaluate(() => !!navigator.serviceWorker.controller), true);
       await press('[id="chkBit(7)"]');
       expect(`${what}: offline, the window works`, await page.value('#txtCV_Value'), '128');
-      const fresh = await page.openTab(session.url);
+      const fresh = await page.openTab(browser.url);
       await fresh.waitForSelector('.window[data-running]');
       expect(`${what}: offline, a new tab opens it too`, await fresh.evaluate(() => document.title), 'Pelmora');
       await page.setOffline(false);
@@ -640,6 +652,7 @@ try {
   console.log('FAIL  ' + error.message.split('\n')[0]);
 } finally {
   await session.close();
+  if (touchSession) await touchSession.close();
 }
 console.log(faults.length ? `${faults.length} faults` : 'all passed');
 process.exit(faults.length ? 1 : 0);
