@@ -43,8 +43,12 @@ async function answerMessages() {
     if (!box) return;
     if (!box.focused) throw new Error('the message box\'s OK button has no focus');
     messages.push([box.style, box.title, box.prompt].join('\t'));
+    await page.evaluate(() => { document.querySelector('dialog[open]').dataset.answered = ''; });
     await page.press('Enter');
-    await page.waitFor(() => !document.querySelector('dialog[open]'));
+    // The handler that showed it goes on once the box has gone: wait until it has finished, or
+    // shows another.
+    await page.waitFor(() => !document.querySelector('dialog[data-answered]') &&
+                             (!!document.querySelector('dialog[open]') || !Asyncify.currData));
   }
 }
 
