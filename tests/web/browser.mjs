@@ -235,7 +235,9 @@ port.on('message', async ({verb, args}) => {
     if (!(verb in verbs)) throw new Error('no verb ' + verb);
     reply = {value: await verbs[verb](...args)};
   } catch (error) {
-    reply = {error: `${verb} ${args.join(' ')}: ${error.message.split('\n')[0]}`};
+    // Whatever was thrown, an Error or not, is the answer.
+    const text = error instanceof Error ? error.message : String(error);
+    reply = {error: `${verb} ${args.join(' ')}: ${text.split('\n')[0]}`};
   }
   port.postMessage(reply);
   Atomics.store(flag, 0, 1);
