@@ -10,6 +10,7 @@ Module.browser = (function () {
   let worker = null;
   let port = null;
   let flag = null;
+  let failure = null; // what stopped the worker, if it stopped
 
   function begin() {
     const channel = new MessageChannel();
@@ -17,6 +18,9 @@ Module.browser = (function () {
     worker = new Worker(process.env.PELMORA_BROWSER_WORKER, {
       workerData: {port: channel.port2, flag, site: process.env.PELMORA_SITE},
       transferList: [channel.port2],
+    });
+    worker.on('error', (error) => {
+      failure = error && error.stack ? error.stack : String(error);
     });
     worker.unref();
     port = channel.port1;
@@ -29,7 +33,9 @@ Module.browser = (function () {
     port.postMessage({verb, args});
     if (Atomics.wait(flag, 0, 0, 60000) === 'timed-out')
       return '!' + verb + ': no answer from the browser in a minute';
-    const reply = receiveMessageOnPort(port).message;
+    const received = receiveMessageOnPort(port);
+    if (!received) return '!' + verb + ': the browser\'s side stopped: ' + (failure || 'no answer');
+    const reply = received.message;
     return reply.error !== undefined ? '!' + reply.error : '=' + reply.value;
   }
 
