@@ -10,7 +10,6 @@ Module.browser = (function () {
   let worker = null;
   let port = null;
   let flag = null;
-  let failure = null; // what stopped the worker, if it stopped
 
   function begin() {
     const channel = new MessageChannel();
@@ -19,22 +18,23 @@ Module.browser = (function () {
       workerData: {port: channel.port2, flag, site: process.env.PELMORA_SITE},
       transferList: [channel.port2],
     });
-    worker.on('error', (error) => {
-      failure = error && error.stack ? error.stack : String(error);
-    });
     worker.unref();
     port = channel.port1;
   }
 
-  // Returns '=' and the answer, or '!' and what went wrong.
+  // Returns '=' and the answer, or '!' and what went wrong. The worker raises the flag once it
+  // has answered; a wake-up without it (the previous answer's late notify) is waited past.
   function call(verb, args) {
     if (!worker) begin();
     Atomics.store(flag, 0, 0);
     port.postMessage({verb, args});
-    if (Atomics.wait(flag, 0, 0, 60000) === 'timed-out')
-      return '!' + verb + ': no answer from the browser in a minute';
-    const received = receiveMessageOnPort(port);
-    if (!received) return '!' + verb + ': the browser\'s side stopped: ' + (failure || 'no answer');
+    const end = Date.now() + 60000;
+    let received;
+    while (!(received = receiveMessageOnPort(port))) {
+      const left = end - Date.now();
+      if (left <= 0 || (Atomics.load(flag, 0) === 0 && Atomics.wait(flag, 0, 0, left) === 'timed-out'))
+        return '!' + verb + ': no answer from the browser in a minute';
+    }
     const reply = received.message;
     return reply.error !== undefined ? '!' + reply.error : '=' + reply.value;
   }

@@ -239,7 +239,8 @@ port.on('message', async ({verb, args}) => {
     const text = error instanceof Error ? error.message : String(error);
     reply = {error: `${verb} ${args.join(' ')}: ${text.split('\n')[0]}`};
   }
-  port.postMessage(reply);
+  // The flag first: raised after the answer, it could land on the next request's wait.
   Atomics.store(flag, 0, 1);
+  port.postMessage(reply);
   Atomics.notify(flag, 0);
 });
