@@ -402,6 +402,9 @@ Module.forms = (function () {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
     audio = audio || new Context();
+    // A context made before the user's first gesture starts suspended (Firefox, Safari), and
+    // would stay silent: it starts once the user has acted.
+    if (audio.state === 'suspended') audio.resume().catch(() => {});
     const tone = audio.createOscillator();
     const gain = audio.createGain();
     tone.frequency.value = 880;
