@@ -3,6 +3,7 @@
 // package-lock.json), on an X server of its own (Xvfb); the site served on 127.0.0.1.
 import {spawn} from 'node:child_process';
 import {existsSync, mkdtempSync, mkdirSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
+import {get} from 'node:http';
 import {createServer} from 'node:net';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
@@ -198,7 +199,10 @@ export async function startSession(site, {locale} = {}) {
   let driver;
   try {
     const server = `http://127.0.0.1:${port}`;
-    await poll(() => fetch(server + '/status').then((r) => r.ok, () => false), 'WebKitWebDriver');
+    const answers = () => new Promise((done) => {
+      get(server + '/status', (r) => { r.resume(); done(r.statusCode === 200); }).on('error', () => done(false));
+    });
+    await poll(answers, 'WebKitWebDriver');
     driver = await new Builder().usingServer(server).withCapabilities({
       browserName: 'MiniBrowser',
       'webkitgtk:browserOptions': {binary: miniBrowser(),
