@@ -2,8 +2,8 @@
 //   node site_test.mjs accessibility|reflow|reflow-widths|tap|fixed-layout|names|keyboard|
 //                      message-box|input-method|soft-keyboard|early-input|offline|installed-exit|
 //                      own-origin|languages|fit
-// PELMORA_SITE names the built site folder. reflow, keyboard, message-box, soft-keyboard and
-// offline run in every engine; the others ask what only Chromium's automation does.
+// PELMORA_SITE names the built site folder. The checks of chromiumOnly ask what only Chromium's
+// automation does here; the others run in every engine.
 import {readFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {engineName, start} from './engine.mjs';
@@ -161,22 +161,19 @@ function messageBoxFaults(touch) {
 const checks = {
   // axe-core finds no violation in either mode, nor in either message box.
   async accessibility(session) {
-    const page = await openChromium(session, {bypassCSP: true}); // to load axe into the page
-    await page.addScriptTag({path: require.resolve('axe-core/axe.min.js')});
-    const audit = async (what) => {
-      const violations = await page.evaluate(async () =>
-        (await axe.run(document)).violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`));
-      expect(`no accessibility violations: ${what}`, violations, []);
-    };
+    const page = await openWindow(session, {bypassCSP: true}); // to load axe into the page
+    await page.addScript(axeSource());
+    const audit = async (what) =>
+      expect(`no accessibility violations: ${what}`, await axeViolations(page), []);
     await audit('Calculate mode');
     await page.click('[id="optFunction(1)"]');
     await audit('Determine mode');
     await page.click('#cmdEvaluate');
     await page.waitForSelector('dialog[open]');
     await audit('the "CV Value Required" box');
-    await page.keyboard.press('Enter');
-    await page.waitForFunction(() => !document.querySelector('dialog[open]'));
-    await page.keyboard.type('256');
+    await page.press('Enter');
+    await page.waitFor(() => !document.querySelector('dialog[open]'));
+    await page.type('256');
     await page.click('#cmdEvaluate');
     await page.waitForSelector('dialog[open]');
     await audit('the "Value Out of Range" box');
@@ -225,39 +222,50 @@ const checks = {
   // where a mouse has room for it.
   async 'reflow-widths'(session) {
     for (const touch of [true, false]) {
-      const page = await openChromium(session, touch ? phone(320, 640) : {viewport: {width: 320, height: 640}});
+      const device = touch ? phone(320, 640) : {viewport: {width: 320, height: 640}};
+      const browser = await sessionFor(session, device);
+      if (touch && !browser.touch) {
+        skip('every width with touch', `${engineName}'s automation emulates no touch screen`);
+        continue;
+      }
+      const page = await openWindow(browser, device);
       for (const height of [400, 800])
         for (let width = 320; width <= 1024; width += 24) {
-          await page.setViewportSize({width, height});
+          await page.setViewport(width, height);
           const at = `${width} x ${height}${touch ? ', touch' : ''}`;
           const fixed = await page.evaluate(() => getComputedStyle(document.querySelector('.window')).display !== 'flex');
           expect(`${at}: ${fixed ? 'the described geometry' : 'rows'}`, fixed, !touch && width >= 643);
           expect(`${at}: faults in the layout`, await page.evaluate(layoutFaults, [touch, !fixed]), []);
           expect(`${at}: bit boxes in order`, await page.evaluate(bitOrder), [7, 6, 5, 4, 3, 2, 1, 0]);
         }
-      await page.context().close();
+      await page.dispose();
     }
   },
 
   // A tap acts at once, with no wait for a second tap to zoom, and pinch zoom stays.
   async tap(session) {
-    const page = await openChromium(session, phone(360, 780));
-    expect('the page lets the user zoom', await page.$eval('meta[name=viewport]', (m) => m.content),
-           'width=device-width, initial-scale=1');
+    const browser = await sessionFor(session, phone(360, 780));
+    if (!browser.touch) {
+      skip('a tap', `${engineName}'s automation emulates no touch screen`);
+      return;
+    }
+    const page = await openWindow(browser, phone(360, 780));
+    expect('the page lets the user zoom', await page.evaluate(() =>
+      document.querySelector('meta[name=viewport]').content), 'width=device-width, initial-scale=1');
     await page.evaluate(() => {
       window.__touchEnd = window.__click = 0;
       addEventListener('touchend', () => { window.__touchEnd = performance.now(); }, true);
       addEventListener('click', () => { window.__click = performance.now(); }, true);
     });
     await page.tap('[id="chkBit(2)"]');
-    await page.waitForFunction(() => document.getElementById('txtCV_Value').value === '4');
+    await page.waitFor(() => document.getElementById('txtCV_Value').value === '4');
     const delay = await page.evaluate(() => window.__click - window.__touchEnd);
     expect(`the click follows the tap at once (${delay.toFixed(0)} ms)`, delay >= 0 && delay < 100, true);
   },
 
   // A mouse on a screen that holds the window keeps the described geometry.
   async 'fixed-layout'(session) {
-    const page = await openChromium(session);
+    const page = await openWindow(session);
     expect('a desktop with room shows the window as described', await page.evaluate(() =>
       getComputedStyle(document.querySelector('.window')).display === 'flex'), false);
     expect('no fault in the layout', await page.evaluate(layoutFaults, [false, false]), []);
@@ -639,7 +647,28 @@ const checks = {
   },
 };
 
+// Why a check runs in Chromium alone.
+const chromiumOnly = {
+  names: 'a control\'s name and description as a screen reader reads them come from the ' +
+         'DevTools protocol\'s accessibility tree; W3C WebDriver gives a label at most, and no ' +
+         'description, WebDriver BiDi neither',
+  'input-method': 'only the DevTools protocol composes text as an input method does',
+  'early-input': 'the program\'s script is held back by Playwright\'s request routing; W3C ' +
+                 'WebDriver (WebKit) holds back no request, and Firefox\'s interception is not used here',
+  'installed-exit': 'the page is told it is installed by a script run before its own, which W3C ' +
+                    'WebDriver (WebKit) cannot run; not ported to Firefox',
+  'own-origin': 'every request is watched through the browser\'s automation; W3C WebDriver ' +
+                '(WebKit) sees none; not ported to Firefox',
+  languages: 'a language per browser context; Firefox and WebKit take theirs when started (WebKit ' +
+             'from a generated glibc locale), where the German scenario tables cover it',
+  fit: 'as languages: a language per browser context',
+};
+
 const name = process.argv[2];
+if (chromiumOnly[name] && engineName !== 'chromium') {
+  skip(`${name} in ${engineName}`, chromiumOnly[name]);
+  process.exit(0);
+}
 if (!checks[name] || !site) {
   console.error(`usage: PELMORA_SITE=DIR node site_test.mjs ${Object.keys(checks).join('|')}`);
   process.exit(2);
