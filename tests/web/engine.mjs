@@ -19,7 +19,9 @@ export async function poll(read, what, timeout = 15000) {
   const end = Date.now() + timeout;
   let failure = '';
   for (;;) {
-    const value = await read().catch((error) => { failure = `: ${error.message.split('\n')[0]}`; });
+    const value = await read().catch((error) => {
+      failure = `: ${String(error instanceof Error ? error.message : error).split('\n')[0]}`;
+    });
     if (value) return value;
     if (Date.now() > end) throw new Error(`waited ${timeout / 1000} s in vain for ${what}${failure}`);
     await new Promise((go) => setTimeout(go, 25));
@@ -35,8 +37,9 @@ export function chord(keys) {
 
 // What every engine's page shares; each engine supplies evaluate, click, tap, clickAt, press,
 // type, paste, setViewport, reload, openTab (the site in another tab of the same browser
-// profile), close, isClosed and dispose. A session (start) says what its engine can emulate, and
-// goes offline: the browser cut off the network where it can be, else the server stopped.
+// profile), close, isClosed and dispose. A session (start) says what its engine can emulate; a
+// page goes offline (setOffline): the browser cut off the network where it can be, else the
+// server stopped.
 export class EnginePage {
   async waitFor(fn, arg, what = String(fn)) {
     return poll(() => this.evaluate(fn, arg), what);
