@@ -50,10 +50,37 @@ async function readyTime(page) {
 }
 
 // Ready, against the floor page loaded the same way in the same run: a new context each load
-// (empty cache, no service worker), alternating page and floor, three times. Ready is the later
-// of the first paint with content and the first control taking the focus (the page's own
-// autofocus, for both); from then on the page keeps every click and key for the program.
+// (empty cache, no service worker), page and floor taking turns. Ready is the later of the first
+// paint with content and the first control taking the focus (the page's own autofocus, for
+// both); from then on the page keeps every click and key for the program. A run is PAIRS loads
+// of each, and its ratio is the median page over the median floor: at about 100 ms a single
+// load moves by a frame of the browser's (16 ms) or a scheduling hiccup, more than the
+// difference measured. Three runs.
 // Phone: 412 x 915 with touch, 150 ms round trip, 1.6 Mbit/s down, 4 x CPU slowdown.
+const PAIRS = 7;
+
+async function loadReady(device, slow, which) {
+  const context = await session.browser.newContext({...device, serviceWorkers: 'block'});
+  await context.addInitScript(watchReady);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.setCacheDisabled', {cacheDisabled: true});
+  if (slow) {
+    await cdp.send('Network.emulateNetworkConditions', {offline: false, latency: slow.latency,
+      downloadThroughput: slow.downloadThroughput, uploadThroughput: slow.uploadThroughput});
+    await cdp.send('Emulation.setCPUThrottlingRate', {rate: slow.cpu});
+  }
+  await page.goto(session.url + (which === 'floor' ? 'floor.html' : ''));
+  const times = await readyTime(page);
+  if (which === 'page') {
+    await page.waitForFunction(() => window.__running !== undefined);
+    times.running = await page.evaluate(() => window.__running);
+  }
+  await context.close();
+  return times;
+}
+
 async function readyAgainstFloor() {
   const devices = [
     ['desktop', {}, null],
@@ -61,34 +88,20 @@ async function readyAgainstFloor() {
                hasTouch: true},
      {latency: 150, downloadThroughput: 200000, uploadThroughput: 93750, cpu: 4}],
   ];
+  const span = (values) => `${Math.min(...values).toFixed(0)}-${Math.max(...values).toFixed(0)}`;
   for (const [name, device, slow] of devices) {
     const ratios = [];
     for (let run = 1; run <= 3; ++run) {
-      const times = {};
-      for (const which of ['page', 'floor']) {
-        const context = await session.browser.newContext({...device, serviceWorkers: 'block'});
-        await context.addInitScript(watchReady);
-        const page = await context.newPage();
-        const cdp = await context.newCDPSession(page);
-        await cdp.send('Network.enable');
-        await cdp.send('Network.setCacheDisabled', {cacheDisabled: true});
-        if (slow) {
-          await cdp.send('Network.emulateNetworkConditions', {offline: false, latency: slow.latency,
-            downloadThroughput: slow.downloadThroughput, uploadThroughput: slow.uploadThroughput});
-          await cdp.send('Emulation.setCPUThrottlingRate', {rate: slow.cpu});
-        }
-        await page.goto(session.url + (which === 'floor' ? 'floor.html' : ''));
-        times[which] = await readyTime(page);
-        if (which === 'page')
-          await page.waitForFunction(() => window.__running !== undefined);
-        times.running = which === 'page' ? await page.evaluate(() => window.__running) : times.running;
-        await context.close();
-      }
-      const ratio = times.page.ready / times.floor.ready;
+      const loads = {page: [], floor: []};
+      for (let pair = 0; pair < PAIRS; ++pair)
+        for (const which of ['page', 'floor']) loads[which].push(await loadReady(device, slow, which));
+      const page = loads.page.map((t) => t.ready), floor = loads.floor.map((t) => t.ready);
+      const ratio = median(page) / median(floor);
       ratios.push(ratio);
-      console.log(`ready against the floor, ${name}, run ${run}: page ${times.page.ready.toFixed(0)} ms, ` +
-                  `floor ${times.floor.ready.toFixed(0)} ms, ratio ${ratio.toFixed(2)} ` +
-                  `(program running at ${times.running.toFixed(0)} ms)`);
+      console.log(`ready against the floor, ${name}, run ${run}: page ${median(page).toFixed(0)} ms ` +
+                  `(${span(page)}), floor ${median(floor).toFixed(0)} ms (${span(floor)}), ` +
+                  `ratio ${ratio.toFixed(2)}, medians of ${PAIRS} loads each (program running at ` +
+                  `${median(loads.page.map((t) => t.running)).toFixed(0)} ms)`);
     }
     console.log(`ready against the floor, ${name}: ratio ${Math.min(...ratios).toFixed(2)} to ` +
                 `${Math.max(...ratios).toFixed(2)} over 3 runs`);
@@ -137,7 +150,7 @@ function median(values) {
 const site = mkdtempSync(join(tmpdir(), 'pelmora-bench-site-'));
 cpSync(siteDir, site, {recursive: true});
 const pageHtml = readFileSync(join(siteDir, 'index.html'), 'utf8');
-const floorHtml = pageHtml.replace(/<script\b[^>]*><\/script>\n?/g, '')
+const floorHtml = pageHtml.replace(/<script\b[^>]*>[\s\S]*?<\/script>\n?/g, '')
   .replace(/<link rel="preload"[^>]*>\n?/g, '');
 writeFileSync(join(site, 'floor.html'), floorHtml);
 // The watch as the first script of the page and of the floor, for engines that run none before.

@@ -155,7 +155,9 @@ def check_tree(root, prefix, version):
     lang = "{http://www.w3.org/XML/1998/namespace}lang"
     for language in LANGUAGES:
         for path in ("summary", "description/p", "description/ul/li"):
-            translated = [e for e in component.findall(path) if e.get(lang) == language]
+            # gettext 0.23 and later write the BCP 47 form (pt-BR), earlier ones pt_BR.
+            translated = [e for e in component.findall(path)
+                          if e.get(lang) in (language, language.replace("_", "-"))]
             english = [e for e in component.findall(path) if e.get(lang) is None]
             check(len(translated) == len(english) and all(
                 (t.text or "").strip() != (e.text or "").strip() for t, e in zip(translated, english)),

@@ -431,7 +431,8 @@ const checks = {
       const page = await context.newPage();
       page.on('pageerror', (error) => faults.push('page error: ' + error.message));
       await page.goto(session.url, {waitUntil: 'commit'});
-      await page.waitForSelector('.window');
+      // The window painted: the page's style has come, and with it the first control's focus.
+      await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length);
       const press = (selector) => device.hasTouch ? page.tap(selector) : page.click(selector);
       expect(`${what}: before the program runs, the first control has the focus`,
              await focused(page), 'optFunction(0)');
