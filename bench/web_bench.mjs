@@ -88,52 +88,48 @@ async function readyAgainstFloor() {
                hasTouch: true},
      {latency: 150, downloadThroughput: 200000, uploadThroughput: 93750, cpu: 4}],
   ];
+  for (const [name, device, slow] of devices)
+    await floorRuns(name, (which) => loadReady(device, slow, which));
+}
+
+// Three runs of PAIRS loads of the page and the floor taking turns; load(which) times one.
+async function floorRuns(name, load) {
   const span = (values) => `${Math.min(...values).toFixed(0)}-${Math.max(...values).toFixed(0)}`;
-  for (const [name, device, slow] of devices) {
-    const ratios = [];
-    for (let run = 1; run <= 3; ++run) {
-      const loads = {page: [], floor: []};
-      for (let pair = 0; pair < PAIRS; ++pair)
-        for (const which of ['page', 'floor']) loads[which].push(await loadReady(device, slow, which));
-      const page = loads.page.map((t) => t.ready), floor = loads.floor.map((t) => t.ready);
-      const ratio = median(page) / median(floor);
-      ratios.push(ratio);
-      console.log(`ready against the floor, ${name}, run ${run}: page ${median(page).toFixed(0)} ms ` +
-                  `(${span(page)}), floor ${median(floor).toFixed(0)} ms (${span(floor)}), ` +
-                  `ratio ${ratio.toFixed(2)}, medians of ${PAIRS} loads each (program running at ` +
-                  `${median(loads.page.map((t) => t.running)).toFixed(0)} ms)`);
-    }
-    console.log(`ready against the floor, ${name}: ratio ${Math.min(...ratios).toFixed(2)} to ` +
-                `${Math.max(...ratios).toFixed(2)} over 3 runs`);
+  const ratios = [];
+  for (let run = 1; run <= 3; ++run) {
+    const loads = {page: [], floor: []};
+    for (let pair = 0; pair < PAIRS; ++pair)
+      for (const which of ['page', 'floor']) loads[which].push(await load(which));
+    const page = loads.page.map((t) => t.ready), floor = loads.floor.map((t) => t.ready);
+    const ratio = median(page) / median(floor);
+    ratios.push(ratio);
+    const running = loads.page.map((t) => t.running).filter((t) => t !== undefined);
+    console.log(`ready against the floor, ${name}, run ${run}: page ${median(page).toFixed(0)} ms ` +
+                `(${span(page)}), floor ${median(floor).toFixed(0)} ms (${span(floor)}), ` +
+                `ratio ${ratio.toFixed(2)}, medians of ${PAIRS} loads each` +
+                (running.length ? ` (program running at ${median(running).toFixed(0)} ms)` : ''));
   }
+  console.log(`ready against the floor, ${name}: ratio ${Math.min(...ratios).toFixed(2)} to ` +
+              `${Math.max(...ratios).toFixed(2)} over 3 runs`);
 }
 
 // The same in an engine without Chromium's throttling, on the desktop: each load in a browser
 // started afresh (empty cache, no service worker). Where no script can run before the page's
 // own (WebKit's WebDriver), the watch is the first script of the served page and the floor's.
 async function readyAgainstFloorIn(name) {
-  const ratios = [];
-  let version = '';
-  for (let run = 1; run <= 3; ++run) {
-    const times = {};
-    for (const which of ['page', 'floor']) {
-      const browser = await start(site, {engine: name});
-      version = browser.version;
-      try {
-        const page = await browser.newPage({path: pathOf[which](browser.preload),
-                                            init: browser.preload ? watchReady : null});
-        times[which] = await readyTime(page);
-      } finally {
-        await browser.close();
-      }
+  const probe = await start(site, {engine: name});
+  const version = probe.version;
+  await probe.close();
+  await floorRuns(`${version}, desktop`, async (which) => {
+    const browser = await start(site, {engine: name});
+    try {
+      const page = await browser.newPage({path: pathOf[which](browser.preload),
+                                          init: browser.preload ? watchReady : null});
+      return await readyTime(page);
+    } finally {
+      await browser.close();
     }
-    const ratio = times.page.ready / times.floor.ready;
-    ratios.push(ratio);
-    console.log(`ready against the floor, ${version}, desktop, run ${run}: page ${times.page.ready.toFixed(0)} ms, ` +
-                `floor ${times.floor.ready.toFixed(0)} ms, ratio ${ratio.toFixed(2)}`);
-  }
-  console.log(`ready against the floor, ${version}, desktop: ratio ${Math.min(...ratios).toFixed(2)} to ` +
-              `${Math.max(...ratios).toFixed(2)} over 3 runs`);
+  });
 }
 
 function median(values) {
