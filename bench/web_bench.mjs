@@ -184,7 +184,7 @@ try {
       await navigator.serviceWorker.ready;
       for (;;) {
         const keys = await caches.keys();
-        if (keys.length && (await (await caches.open(keys[0])).keys()).length >= 11) return;
+        if (keys.length && (await (await caches.open(keys[0])).keys()).length >= 10) return;
         await new Promise((done) => setTimeout(done, 20));
       }
     });

@@ -475,7 +475,8 @@ const checks = {
       await page.waitForSelector('.window[data-running]');
       await ready();
       const files = await page.evaluate(async () => (await (await fetch('manifest.webmanifest')).json()));
-      await page.waitFor(async () => (await (await caches.open((await caches.keys())[0])).keys()).length >= 11);
+      // The service worker holds the site's ten files (sw.js's list).
+      await page.waitFor(async () => (await (await caches.open((await caches.keys())[0])).keys()).length >= 10);
       if (session.engine === 'chromium') {
         const cdp = await page.page.context().newCDPSession(page.page);
         const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
