@@ -171,6 +171,7 @@ const checks = {
     await page.click('#cmdEvaluate');
     await page.waitForSelector('dialog[open]');
     await audit('the "CV Value Required" box');
+    expect('OK has the focus', await focused(page), 'OK');
     await page.press('Enter');
     await page.waitFor(() => !document.querySelector('dialog[open]'));
     await page.type('256');
