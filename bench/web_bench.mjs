@@ -1,6 +1,10 @@
-// The site's row of the benchmark: served from 127.0.0.1 (gzip), loaded in headless Chromium.
-//   node bench/web_bench.mjs SITE_DIR [RUNS]
-// Then ready against the floor page, three runs each on a desktop and under phone emulation.
+// The site's rows of the benchmark: served from 127.0.0.1 (gzip), loaded in a browser engine.
+//   node bench/web_bench.mjs SITE_DIR [RUNS] [ENGINE]
+// ENGINE (or PELMORA_ENGINE) is chromium (the default), firefox or webkit, as the tests drive
+// them (tests/web/engine.mjs). In Chromium: cold and warm loads (RUNS of each), then ready
+// against the floor page, three runs each on a desktop and under phone emulation. In Firefox and
+// WebKit, whose automation throttles neither network nor CPU: ready against the floor page on
+// the desktop, three runs.
 // Ready is the later of the first paint with content and the window's first control taking the
 // focus, which the forms runtime gives it once the window is built; both are read from the
 // page's own clock, which starts at navigation. Cold: a new browser context each run (empty
@@ -10,11 +14,12 @@
 import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {start} from '../tests/web/chromium.mjs';
+import {engines, poll, start} from '../tests/web/engine.mjs';
 
-const [siteDir, runsArg] = process.argv.slice(2);
-if (!siteDir) {
-  console.error('usage: node bench/web_bench.mjs SITE_DIR [RUNS]');
+const [siteDir, runsArg, engineArg] = process.argv.slice(2);
+const engine = engineArg || process.env.PELMORA_ENGINE || 'chromium';
+if (!siteDir || !engines.includes(engine)) {
+  console.error(`usage: node bench/web_bench.mjs SITE_DIR [RUNS] [${engines.join('|')}]`);
   process.exit(2);
 }
 const runs = Number(runsArg || 15);
@@ -31,8 +36,8 @@ function watchReady() {
 // (DOMContentLoaded), pelmora.wasm received, compiled and instantiated, the window built (its first control focused), the
 // first paint with content; ready is the later of the last two.
 async function readyTime(page) {
-  await page.waitForFunction(() => window.__focused !== undefined &&
-    performance.getEntriesByName('first-contentful-paint').length > 0);
+  await poll(() => page.evaluate(() => window.__focused !== undefined &&
+    performance.getEntriesByName('first-contentful-paint').length > 0), 'the page to be ready');
   return page.evaluate(() => {
     const navigation = performance.getEntriesByType('navigation')[0];
     const wasm = performance.getEntriesByType('resource').find((r) => r.name.endsWith('.wasm'));
@@ -83,24 +88,48 @@ async function readyAgainstFloor() {
                hasTouch: true},
      {latency: 150, downloadThroughput: 200000, uploadThroughput: 93750, cpu: 4}],
   ];
+  for (const [name, device, slow] of devices)
+    await floorRuns(name, (which) => loadReady(device, slow, which));
+}
+
+// Three runs of PAIRS loads of the page and the floor taking turns; load(which) times one.
+async function floorRuns(name, load) {
   const span = (values) => `${Math.min(...values).toFixed(0)}-${Math.max(...values).toFixed(0)}`;
-  for (const [name, device, slow] of devices) {
-    const ratios = [];
-    for (let run = 1; run <= 3; ++run) {
-      const loads = {page: [], floor: []};
-      for (let pair = 0; pair < PAIRS; ++pair)
-        for (const which of ['page', 'floor']) loads[which].push(await loadReady(device, slow, which));
-      const page = loads.page.map((t) => t.ready), floor = loads.floor.map((t) => t.ready);
-      const ratio = median(page) / median(floor);
-      ratios.push(ratio);
-      console.log(`ready against the floor, ${name}, run ${run}: page ${median(page).toFixed(0)} ms ` +
-                  `(${span(page)}), floor ${median(floor).toFixed(0)} ms (${span(floor)}), ` +
-                  `ratio ${ratio.toFixed(2)}, medians of ${PAIRS} loads each (program running at ` +
-                  `${median(loads.page.map((t) => t.running)).toFixed(0)} ms)`);
-    }
-    console.log(`ready against the floor, ${name}: ratio ${Math.min(...ratios).toFixed(2)} to ` +
-                `${Math.max(...ratios).toFixed(2)} over 3 runs`);
+  const ratios = [];
+  for (let run = 1; run <= 3; ++run) {
+    const loads = {page: [], floor: []};
+    for (let pair = 0; pair < PAIRS; ++pair)
+      for (const which of ['page', 'floor']) loads[which].push(await load(which));
+    const page = loads.page.map((t) => t.ready), floor = loads.floor.map((t) => t.ready);
+    const ratio = median(page) / median(floor);
+    ratios.push(ratio);
+    const running = loads.page.map((t) => t.running).filter((t) => t !== undefined);
+    console.log(`ready against the floor, ${name}, run ${run}: page ${median(page).toFixed(0)} ms ` +
+                `(${span(page)}), floor ${median(floor).toFixed(0)} ms (${span(floor)}), ` +
+                `ratio ${ratio.toFixed(2)}, medians of ${PAIRS} loads each` +
+                (running.length ? ` (program running at ${median(running).toFixed(0)} ms)` : ''));
   }
+  console.log(`ready against the floor, ${name}: ratio ${Math.min(...ratios).toFixed(2)} to ` +
+              `${Math.max(...ratios).toFixed(2)} over 3 runs`);
+}
+
+// The same in an engine without Chromium's throttling, on the desktop: each load in a browser
+// started afresh (empty cache, no service worker). Where no script can run before the page's
+// own (WebKit's WebDriver), the watch is the first script of the served page and the floor's.
+async function readyAgainstFloorIn(name) {
+  const probe = await start(site, {engine: name});
+  const version = probe.version;
+  await probe.close();
+  await floorRuns(`${version}, desktop`, async (which) => {
+    const browser = await start(site, {engine: name});
+    try {
+      const page = await browser.newPage({path: pathOf[which](browser.preload),
+                                          init: browser.preload ? watchReady : null});
+      return await readyTime(page);
+    } finally {
+      await browser.close();
+    }
+  });
 }
 
 function median(values) {
@@ -116,8 +145,26 @@ function median(values) {
 // The floor page: the same window as static HTML with the site's style sheet and no script.
 const site = mkdtempSync(join(tmpdir(), 'pelmora-bench-site-'));
 cpSync(siteDir, site, {recursive: true});
-writeFileSync(join(site, 'floor.html'), readFileSync(join(siteDir, 'index.html'), 'utf8')
-  .replace(/<script\b[^>]*>[\s\S]*?<\/script>\n?/g, '').replace(/<link rel="preload"[^>]*>\n?/g, ''));
+const pageHtml = readFileSync(join(siteDir, 'index.html'), 'utf8');
+const floorHtml = pageHtml.replace(/<script\b[^>]*>[\s\S]*?<\/script>\n?/g, '')
+  .replace(/<link rel="preload"[^>]*>\n?/g, '');
+writeFileSync(join(site, 'floor.html'), floorHtml);
+// The watch as the first script of the page and of the floor, for engines that run none before.
+const watched = (html) => html.replace(/<head>/, '<head><script src="bench-watch.js"></script>');
+writeFileSync(join(site, 'bench-watch.js'), `(${watchReady})();\n`);
+writeFileSync(join(site, 'watched.html'), watched(pageHtml));
+writeFileSync(join(site, 'watched-floor.html'), watched(floorHtml));
+const pathOf = {page: (preload) => preload ? '' : 'watched.html',
+                floor: (preload) => preload ? 'floor.html' : 'watched-floor.html'};
+
+if (engine !== 'chromium') {
+  try {
+    await readyAgainstFloorIn(engine);
+  } finally {
+    rmSync(site, {recursive: true, force: true});
+  }
+  process.exit(0);
+}
 
 const session = await start(site);
 const served = [];
@@ -137,7 +184,7 @@ try {
       await navigator.serviceWorker.ready;
       for (;;) {
         const keys = await caches.keys();
-        if (keys.length && (await (await caches.open(keys[0])).keys()).length >= 11) return;
+        if (keys.length && (await (await caches.open(keys[0])).keys()).length >= 10) return;
         await new Promise((done) => setTimeout(done, 20));
       }
     });

@@ -86,10 +86,22 @@ Module.forms = (function () {
     return kept;
   }
 
+  // Text put in that no rule has seen yet, as it now stands before the caret, passes the rule:
+  // what it refuses is taken out again.
+  function filterAfter(handle, input, text) {
+    const kept = filtered(handle, text);
+    if (kept === text) return;
+    const end = input.selectionStart;
+    const start = Math.max(0, end - text.length);
+    if (input.value.slice(start, end) === text) input.setRangeText(kept, start, end, 'end');
+  }
+
   function listenToTextBox(handle, input) {
     let typedByKey = false;
+    let checked = false; // the text now going in has passed the rule before it went in
     input.addEventListener('keydown', (e) => {
       typedByKey = false;
+      checked = false;
       const code = typedCode(e);
       if (!code) return;
       typedByKey = true;
@@ -101,28 +113,33 @@ Module.forms = (function () {
     });
     // Text that comes without a key of its own passes the same rule character by character: an
     // input method's commit, characters no key makes, a soft keyboard's (key code 229, then the
-    // text), dictation and autocorrect's replacements. Paste is not filtered.
+    // text), dictation and autocorrect's replacements. Paste is not filtered. Where the browser
+    // gives no beforeinput that can be cancelled (Firefox's editing commands, an Android
+    // keyboard's), the text is checked once it is in.
+    const inserting = (e) => (e.inputType === 'insertText' || e.inputType === 'insertReplacementText') &&
+                             !e.isComposing;
+    const textOf = (e) => e.data ?? (e.dataTransfer ? e.dataTransfer.getData('text/plain') : '');
     input.addEventListener('beforeinput', (e) => {
-      const replacing = e.inputType === 'insertReplacementText';
-      if ((e.inputType !== 'insertText' && !replacing) || e.isComposing) return;
+      if (!inserting(e) || !e.cancelable) return;
+      checked = true;
       if (typedByKey) {
         typedByKey = false;
         return;
       }
-      const text = e.data ?? (e.dataTransfer ? e.dataTransfer.getData('text/plain') : '');
+      const text = textOf(e);
       const kept = filtered(handle, text);
       if (kept === text) return;
       e.preventDefault();
       insertAtCaret(input, kept);
     });
-    input.addEventListener('compositionend', (e) => {
-      const text = e.data || '';
-      const kept = filtered(handle, text);
-      if (kept === text) return;
-      const end = input.selectionStart;
-      const start = Math.max(0, end - text.length);
-      if (input.value.slice(start, end) === text) input.setRangeText(kept, start, end, 'end');
+    input.addEventListener('input', (e) => {
+      const seen = checked || typedByKey;
+      checked = typedByKey = false;
+      // The page's own insertions (insertAtCaret) have passed already.
+      if (seen || !e.isTrusted || !inserting(e)) return;
+      filterAfter(handle, input, textOf(e));
     });
+    input.addEventListener('compositionend', (e) => filterAfter(handle, input, e.data || ''));
   }
 
   // A control of the window, found in the page by its name, and its events handed on.
@@ -385,6 +402,9 @@ Module.forms = (function () {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
     audio = audio || new Context();
+    // A context made before the user's first gesture starts suspended (Firefox, Safari), and
+    // would stay silent: it starts once the user has acted.
+    if (audio.state === 'suspended') audio.resume().catch(() => {});
     const tone = audio.createOscillator();
     const gain = audio.createGain();
     tone.frequency.value = 880;

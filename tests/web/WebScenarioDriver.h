@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-// The scenarios on the web front end: each step goes to the page in headless Chromium, where it
-// becomes trusted input (the DevTools protocol, through Playwright), and each question is
-// answered from the page's DOM. Every driver is a fresh page; message boxes are noted and
-// dismissed with Enter.
+// The scenarios on the web front end: each step goes to the page in the browser engine
+// PELMORA_ENGINE names (Chromium, Firefox or WebKit), where it becomes trusted input through that
+// engine's automation, and each question is answered from the page's DOM. Every driver is a fresh
+// page; message boxes are noted and dismissed with Enter.
 class WebScenarioDriver final : public ScenarioDriver {
 public:
     WebScenarioDriver();

@@ -1,4 +1,5 @@
-// The window's scenarios on the web front end, in headless Chromium; runs under Node.js.
+// The window's scenarios on the web front end, in a browser engine (Chromium, Firefox or
+// WebKit); runs under Node.js.
 
 #include "WebScenarioDriver.h"
 #include "forms/Language.h"

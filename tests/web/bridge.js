@@ -22,14 +22,20 @@ Module.browser = (function () {
     port = channel.port1;
   }
 
-  // Returns '=' and the answer, or '!' and what went wrong.
+  // Returns '=' and the answer, or '!' and what went wrong. The worker raises the flag once it
+  // has answered; a wake-up without it (the previous answer's late notify) is waited past.
   function call(verb, args) {
     if (!worker) begin();
     Atomics.store(flag, 0, 0);
     port.postMessage({verb, args});
-    if (Atomics.wait(flag, 0, 0, 60000) === 'timed-out')
-      return '!' + verb + ': no answer from the browser in a minute';
-    const reply = receiveMessageOnPort(port).message;
+    const end = Date.now() + 60000;
+    let received;
+    while (!(received = receiveMessageOnPort(port))) {
+      const left = end - Date.now();
+      if (left <= 0 || (Atomics.load(flag, 0) === 0 && Atomics.wait(flag, 0, 0, left) === 'timed-out'))
+        return '!' + verb + ': no answer from the browser in a minute';
+    }
+    const reply = received.message;
     return reply.error !== undefined ? '!' + reply.error : '=' + reply.value;
   }
 

@@ -1,11 +1,13 @@
 // The browser side of the scenario driver: a worker thread that performs each step the scenario
-// runner sends (web_scenarios, through bridge.js) on the page in Chromium, with trusted input,
-// and answers with what the page shows. One request at a time; the runner waits for the answer.
+// runner sends (web_scenarios, through bridge.js) on the page in the engine PELMORA_ENGINE names
+// (engine.mjs), with trusted input, and answers with what the page shows. One request at a time;
+// the runner waits for the answer.
 import {workerData} from 'node:worker_threads';
-import {start, watchPage} from './chromium.mjs';
+import {start} from './engine.mjs';
 
 const {port, flag, site} = workerData;
-// PELMORA_DEVICE=phone: a phone's screen and touch, and taps instead of clicks.
+// PELMORA_DEVICE=phone: a phone's screen and touch, and taps instead of clicks (where the engine
+// emulates no touch screen, the phone's screen alone, and clicks).
 const phone = process.env.PELMORA_DEVICE === 'phone';
 const device = phone
   ? {viewport: {width: 412, height: 915}, deviceScaleFactor: 2, isMobile: true, hasTouch: true}
@@ -41,10 +43,12 @@ async function answerMessages() {
     if (!box) return;
     if (!box.focused) throw new Error('the message box\'s OK button has no focus');
     messages.push([box.style, box.title, box.prompt].join('\t'));
-    await page.keyboard.press('Enter');
-    // The box is removed as the handler that showed it goes on, in the same task: once it is
-    // gone, the handler has finished (an open attribute gone alone says less).
-    await page.waitForFunction(() => !document.querySelector('dialog'));
+    await page.evaluate(() => { document.querySelector('dialog[open]').dataset.answered = ''; });
+    await page.press('Enter');
+    // The handler that showed it goes on once the box has gone: wait until it has finished, or
+    // shows another.
+    await page.waitFor(() => !document.querySelector('dialog[data-answered]') &&
+                             (!!document.querySelector('dialog[open]') || !Asyncify.currData));
   }
 }
 
@@ -81,21 +85,15 @@ async function seen(control) {
 
 const verbs = {
   async open() {
-    if (!session) session = await start(site);
     // PELMORA_LOCALE (de-DE) sets the browser's languages, and so the page's.
-    const locale = process.env.PELMORA_LOCALE ? {locale: process.env.PELMORA_LOCALE} : {};
-    const context = await session.browser.newContext({...device, serviceWorkers: 'block', ...locale});
-    await context.grantPermissions(['clipboard-read', 'clipboard-write'], {origin: session.url});
-    await context.addInitScript(watchPage);
-    page = await context.newPage();
-    page.on('pageerror', (error) => console.error('page error:', error.message));
-    await page.goto(session.url);
+    if (!session) session = await start(site, {locale: process.env.PELMORA_LOCALE, touch: phone});
+    page = await session.newPage({...device, watch: true, blockWorkers: true});
     await page.waitForSelector('.window[data-running]');
     shown = true;
     return verbs.forget();
   },
   async shut() {
-    if (page) await page.context().close();
+    if (page) await page.dispose();
     page = null;
     return '';
   },
@@ -106,8 +104,10 @@ const verbs = {
   },
 
   async click(control) {
-    const enabled = await page.$eval(selector(control), (e) => !e.disabled &&
-                                     !e.classList.contains('disabled'));
+    const enabled = await page.evaluate((s) => {
+      const e = document.querySelector(s);
+      return !e.disabled && !e.classList.contains('disabled');
+    }, selector(control));
     if (enabled) await (phone ? page.tap(selector(control)) : page.click(selector(control)));
     await answerMessages();
     return '';
@@ -115,23 +115,22 @@ const verbs = {
   async press(key) {
     const ctrl = /^Ctrl\+([A-Za-z])$/.exec(key);
     if (!ctrl && !(key in keys)) throw new Error('no key ' + key);
-    await page.keyboard.press(ctrl ? 'Control+' + ctrl[1].toLowerCase() : keys[key]);
+    await page.press(ctrl ? 'Control+' + ctrl[1].toLowerCase() : keys[key]);
     await answerMessages();
     return '';
   },
   async type(text) {
-    await page.keyboard.type(text);
+    await page.type(text);
     await answerMessages();
     return '';
   },
   async paste(text) {
-    await page.evaluate((t) => navigator.clipboard.writeText(t), text);
-    await page.keyboard.press('Control+v');
+    await page.paste(text);
     await answerMessages();
     return '';
   },
   async close() {
-    await page.close({runBeforeUnload: true});
+    await page.close(true);
     shown = false;
     return '';
   },
@@ -159,23 +158,25 @@ const verbs = {
   },
   // In pixels from the corner of the control's container (its frame, or the window's inside).
   async place(control) {
-    return page.$eval(selector(control), (e) => {
+    return page.evaluate((s) => {
+      const e = document.querySelector(s);
       const outer = e.closest('.choice') || e;
       const container = outer.parentElement.closest('.frame, .window');
       const r = outer.getBoundingClientRect();
       const c = container.getBoundingClientRect();
       return [r.left - c.left - container.clientLeft, r.top - c.top - container.clientTop,
               r.width, r.height].map(Math.round).join(' ');
-    });
+    }, selector(control));
   },
   async font(control) {
-    return page.$eval(selector(control), (e) => {
+    return page.evaluate((selected) => {
+      const e = document.querySelector(selected);
       const s = getComputedStyle(e.closest('.choice') || e);
       return [s.fontFamily.split(',')[0].replace(/"/g, '').trim(), parseFloat(s.fontSize) * 0.75,
               Number(s.fontWeight) >= 600 ? 1 : 0, s.fontStyle === 'italic' ? 1 : 0,
               s.textDecorationLine.includes('underline') ? 1 : 0,
               s.textDecorationLine.includes('line-through') ? 1 : 0].join('\n');
-    });
+    }, selector(control));
   },
   async window() {
     return page.evaluate(async () => {
@@ -234,9 +235,12 @@ port.on('message', async ({verb, args}) => {
     if (!(verb in verbs)) throw new Error('no verb ' + verb);
     reply = {value: await verbs[verb](...args)};
   } catch (error) {
-    reply = {error: `${verb} ${args.join(' ')}: ${error.message.split('\n')[0]}`};
+    // Whatever was thrown, an Error or not, is the answer.
+    const text = error instanceof Error ? error.message : String(error);
+    reply = {error: `${verb} ${args.join(' ')}: ${text.split('\n')[0]}`};
   }
-  port.postMessage(reply);
+  // The flag first: raised after the answer, it could land on the next request's wait.
   Atomics.store(flag, 0, 1);
+  port.postMessage(reply);
   Atomics.notify(flag, 0);
 });

@@ -2,6 +2,7 @@
 // what every browser test and the benchmark start from.
 import {chromium} from 'playwright-core';
 import {serve} from '../../packaging/web/serve.mjs';
+import {EnginePage} from './engine.mjs';
 
 export const executablePath = process.env.PELMORA_CHROMIUM || '/usr/bin/chromium';
 
@@ -48,4 +49,73 @@ export function watchPage() {
   document.addEventListener('input', (e) => {
     if (e.target.id === 'txtCV_Value') window.__pelmora.valueTexts.push(e.target.value);
   }, true);
+}
+
+// The engine interface (engine.mjs) over Playwright: a page in a browser context of its own.
+class ChromiumPage extends EnginePage {
+  constructor(page, touch) {
+    super();
+    this.page = page;
+    this.touch = touch;
+  }
+
+  evaluate(fn, arg) { return this.page.evaluate(fn, arg); }
+  waitFor(fn, arg) { return this.page.waitForFunction(fn, arg); }
+  click(selector) { return this.page.click(selector); }
+  tap(selector) { return this.touch ? this.page.tap(selector) : this.page.click(selector); }
+  clickAt(x, y) { return this.page.mouse.click(x, y); }
+  press(keys) { return this.page.keyboard.press(keys); }
+  type(text) { return this.page.keyboard.type(text); }
+  insertText(text) { return this.page.keyboard.insertText(text); }
+  setViewport(width, height) { return this.page.setViewportSize({width, height}); }
+  async reload() { await this.page.reload(); }
+  close(runBeforeUnload) { return this.page.close({runBeforeUnload}); }
+  isClosed() { return this.page.isClosed(); }
+  dispose() { return this.page.context().close(); }
+
+  // As an Android keyboard sends it: a key with code 229 and no key of its own, then text.
+  async softKey(text) {
+    this.cdp = this.cdp || await this.page.context().newCDPSession(this.page);
+    const key = {key: 'Unidentified', windowsVirtualKeyCode: 229, nativeVirtualKeyCode: 229};
+    await this.cdp.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', ...key});
+    await this.cdp.send('Input.insertText', {text});
+    await this.cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', ...key});
+  }
+
+  // The clipboard holds text, and Ctrl+V puts it in.
+  async paste(text) {
+    await this.page.evaluate((t) => navigator.clipboard.writeText(t), text);
+    await this.page.keyboard.press('Control+v');
+  }
+
+  async setOffline(offline) { await this.page.context().setOffline(offline); }
+
+  async openTab(url) {
+    const page = await this.page.context().newPage();
+    await page.goto(url);
+    return new ChromiumPage(page, this.touch);
+  }
+}
+
+// Chromium emulates everything the tests ask: touch, a pixel ratio, no network.
+export async function startSession(site, {locale} = {}) {
+  const session = await start(site);
+  return {
+    engine: 'chromium', touch: true, scale: true, offline: true, preload: true, url: session.url,
+    version: `Chromium ${session.browser.version()}`,
+    server: session.server, browser: session.browser,
+    async newPage({watch = false, init = null, path = '', blockWorkers = false, onError = console.error,
+                   ...device} = {}) {
+      const context = await session.browser.newContext({
+        viewport: {width: 900, height: 500}, ...device, ...(locale ? {locale} : {}),
+        ...(blockWorkers ? {serviceWorkers: 'block'} : {})});
+      await context.grantPermissions(['clipboard-read', 'clipboard-write'], {origin: session.url});
+      for (const script of [watch && watchPage, init].filter(Boolean)) await context.addInitScript(script);
+      const page = await context.newPage();
+      page.on('pageerror', (error) => onError('page error: ' + error.message));
+      await page.goto(session.url + path);
+      return new ChromiumPage(page, !!device.hasTouch);
+    },
+    close: () => session.close(),
+  };
 }

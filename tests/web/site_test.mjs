@@ -1,14 +1,22 @@
-// Checks of the site as a whole in headless Chromium, one a run:
+// Checks of the site as a whole, one a run, in the engine PELMORA_ENGINE names (engine.mjs):
 //   node site_test.mjs accessibility|reflow|reflow-widths|tap|fixed-layout|names|keyboard|
 //                      message-box|input-method|soft-keyboard|early-input|offline|installed-exit|
 //                      own-origin|languages|fit
-// PELMORA_SITE names the built site folder.
+// PELMORA_SITE names the built site folder. The checks of chromiumOnly ask what only Chromium's
+// automation does here; the others run in every engine.
+import {readFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
-import {start, watchPage} from './chromium.mjs';
+import {engineName, start} from './engine.mjs';
+import {watchPage} from './chromium.mjs';
 
 const require = createRequire(import.meta.url);
 const site = process.env.PELMORA_SITE;
 const faults = [];
+
+// A part of a check the engine's automation cannot make, and why.
+function skip(what, why) {
+  console.log(`skip  ${what}: ${why}`);
+}
 
 function expect(what, found, wanted) {
   const same = JSON.stringify(found) === JSON.stringify(wanted);
@@ -16,7 +24,24 @@ function expect(what, found, wanted) {
   if (!same) faults.push(what);
 }
 
+// A page of the engine under test, once the program runs.
 async function openWindow(session, options = {}) {
+  const page = await session.newPage({onError: (error) => faults.push(error), ...options});
+  await page.waitForSelector('.window[data-running]');
+  return page;
+}
+
+// The session for a device: where the engine emulates touch only for the whole browser
+// (Firefox), a second browser with a touch screen for the devices that have one.
+let touchSession = null;
+async function sessionFor(session, device) {
+  if (!device.hasTouch || session.touch || !session.touchOnStart) return session;
+  touchSession = touchSession || await start(site, {touch: true});
+  return touchSession;
+}
+
+// Chromium's own page (Playwright), for the checks only its automation makes.
+async function openChromium(session, options = {}) {
   const context = await session.browser.newContext({viewport: {width: 900, height: 500}, ...options});
   const page = await context.newPage();
   page.on('pageerror', (error) => faults.push('page error: ' + error.message));
@@ -46,6 +71,9 @@ const screens = [
   ['desktop at 200 %', {viewport: {width: 640, height: 400}, deviceScaleFactor: 2}],
   ['desktop at 400 %', {viewport: {width: 320, height: 200}, deviceScaleFactor: 4}],
 ];
+
+// axe-core in the page, past its Content-Security-Policy.
+const axeSource = () => readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
 async function axeViolations(page) {
   return page.evaluate(async () =>
@@ -134,21 +162,19 @@ const checks = {
   // axe-core finds no violation in either mode, nor in either message box.
   async accessibility(session) {
     const page = await openWindow(session, {bypassCSP: true}); // to load axe into the page
-    await page.addScriptTag({path: require.resolve('axe-core/axe.min.js')});
-    const audit = async (what) => {
-      const violations = await page.evaluate(async () =>
-        (await axe.run(document)).violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`));
-      expect(`no accessibility violations: ${what}`, violations, []);
-    };
+    await page.addScript(axeSource());
+    const audit = async (what) =>
+      expect(`no accessibility violations: ${what}`, await axeViolations(page), []);
     await audit('Calculate mode');
     await page.click('[id="optFunction(1)"]');
     await audit('Determine mode');
     await page.click('#cmdEvaluate');
     await page.waitForSelector('dialog[open]');
     await audit('the "CV Value Required" box');
-    await page.keyboard.press('Enter');
-    await page.waitForFunction(() => !document.querySelector('dialog[open]'));
-    await page.keyboard.type('256');
+    expect('OK has the focus', await focused(page), 'OK');
+    await page.press('Enter');
+    await page.waitFor(() => !document.querySelector('dialog[open]'));
+    await page.type('256');
     await page.click('#cmdEvaluate');
     await page.waitForSelector('dialog[open]');
     await audit('the "Value Out of Range" box');
@@ -158,20 +184,26 @@ const checks = {
   // page never scrolls sideways, every control lies wholly on it and apart from the others, no
   // text is cut off, the frame holds its controls under its caption, the bits keep their
   // order, fonts keep their size, and on touch every target is at least 44 px square. In both
-  // modes and with a message box up; axe-core finds nothing at any size.
+  // modes and with a message box up; axe-core finds nothing at any size. Where the engine
+  // emulates no touch screen, each screen is its size alone, as a desktop browser's window of
+  // that size: the window flows in rows where the described one does not fit.
   async reflow(session) {
     const desktop = await fontsOf(await openWindow(session));
+    if (!session.touch && !session.touchOnStart) skip('touch on phones and tablets', `${engineName}'s automation emulates no touch screen`);
+    if (!session.scale) skip('a zoomed desktop\'s pixel ratio', `${engineName}'s automation sets none (the layout is in CSS pixels)`);
     for (const [what, device] of screens) {
-      const page = await openWindow(session, {...device, bypassCSP: true});
-      await page.addScriptTag({path: require.resolve('axe-core/axe.min.js')});
-      const touch = !!device.hasTouch;
+      const browser = await sessionFor(session, device);
+      const page = await openWindow(browser, {...device, bypassCSP: true});
+      await page.addScript(axeSource());
+      const touch = !!device.hasTouch && browser.touch;
+      const flows = touch || device.viewport.width < 643;
       const press = (selector) => touch ? page.tap(selector) : page.click(selector);
       for (const mode of ['Calculate mode', 'Determine mode']) {
         if (mode === 'Determine mode') await press('[id="optFunction(1)"]');
         const at = `${what}, ${mode}`;
-        expect(`${at}: the window flows`, await page.evaluate(() =>
-          getComputedStyle(document.querySelector('.window')).display === 'flex'), true);
-        expect(`${at}: faults in the layout`, await page.evaluate(layoutFaults, [touch, true]), []);
+        expect(`${at}: the window ${flows ? 'flows' : 'has the described geometry'}`, await page.evaluate(() =>
+          getComputedStyle(document.querySelector('.window')).display === 'flex'), flows);
+        expect(`${at}: faults in the layout`, await page.evaluate(layoutFaults, [touch, flows]), []);
         expect(`${at}: bit boxes in order`, await page.evaluate(bitOrder), [7, 6, 5, 4, 3, 2, 1, 0]);
         expect(`${at}: fonts as described`, await fontsOf(page), desktop);
         expect(`${at}: accessibility violations`, await axeViolations(page), []);
@@ -181,8 +213,8 @@ const checks = {
       expect(`${what}: faults in the message box`, await page.evaluate(messageBoxFaults, touch), []);
       expect(`${what}: accessibility violations with the message box`, await axeViolations(page), []);
       await press('dialog .button');
-      await page.waitForFunction(() => document.activeElement.id === 'txtCV_Value');
-      await page.context().close();
+      await page.waitFor(() => document.activeElement.id === 'txtCV_Value');
+      await page.dispose();
     }
   },
 
@@ -191,32 +223,43 @@ const checks = {
   // where a mouse has room for it.
   async 'reflow-widths'(session) {
     for (const touch of [true, false]) {
-      const page = await openWindow(session, touch ? phone(320, 640) : {viewport: {width: 320, height: 640}});
+      const device = touch ? phone(320, 640) : {viewport: {width: 320, height: 640}};
+      const browser = await sessionFor(session, device);
+      if (touch && !browser.touch) {
+        skip('every width with touch', `${engineName}'s automation emulates no touch screen`);
+        continue;
+      }
+      const page = await openWindow(browser, device);
       for (const height of [400, 800])
         for (let width = 320; width <= 1024; width += 24) {
-          await page.setViewportSize({width, height});
+          await page.setViewport(width, height);
           const at = `${width} x ${height}${touch ? ', touch' : ''}`;
           const fixed = await page.evaluate(() => getComputedStyle(document.querySelector('.window')).display !== 'flex');
           expect(`${at}: ${fixed ? 'the described geometry' : 'rows'}`, fixed, !touch && width >= 643);
           expect(`${at}: faults in the layout`, await page.evaluate(layoutFaults, [touch, !fixed]), []);
           expect(`${at}: bit boxes in order`, await page.evaluate(bitOrder), [7, 6, 5, 4, 3, 2, 1, 0]);
         }
-      await page.context().close();
+      await page.dispose();
     }
   },
 
   // A tap acts at once, with no wait for a second tap to zoom, and pinch zoom stays.
   async tap(session) {
-    const page = await openWindow(session, phone(360, 780));
-    expect('the page lets the user zoom', await page.$eval('meta[name=viewport]', (m) => m.content),
-           'width=device-width, initial-scale=1');
+    const browser = await sessionFor(session, phone(360, 780));
+    if (!browser.touch) {
+      skip('a tap', `${engineName}'s automation emulates no touch screen`);
+      return;
+    }
+    const page = await openWindow(browser, phone(360, 780));
+    expect('the page lets the user zoom', await page.evaluate(() =>
+      document.querySelector('meta[name=viewport]').content), 'width=device-width, initial-scale=1');
     await page.evaluate(() => {
       window.__touchEnd = window.__click = 0;
       addEventListener('touchend', () => { window.__touchEnd = performance.now(); }, true);
       addEventListener('click', () => { window.__click = performance.now(); }, true);
     });
     await page.tap('[id="chkBit(2)"]');
-    await page.waitForFunction(() => document.getElementById('txtCV_Value').value === '4');
+    await page.waitFor(() => document.getElementById('txtCV_Value').value === '4');
     const delay = await page.evaluate(() => window.__click - window.__touchEnd);
     expect(`the click follows the tap at once (${delay.toFixed(0)} ms)`, delay >= 0 && delay < 100, true);
   },
@@ -232,7 +275,7 @@ const checks = {
   // What a screen reader says of each control: its name is the caption alone, as on the
   // desktop, and a bit's weight is its description only.
   async names(session) {
-    const page = await openWindow(session);
+    const page = await openChromium(session);
     const cdp = await page.context().newCDPSession(page);
     const {root} = await cdp.send('DOM.getDocument');
     const spoken = async (id) => {
@@ -257,35 +300,35 @@ const checks = {
   async keyboard(session) {
     const page = await openWindow(session);
     expect('the focus starts on the selected option', await focused(page), 'optFunction(0)');
-    await page.keyboard.press('Tab');
-    await page.keyboard.press('Space');
+    await page.press('Tab');
+    await page.press('Space');
     expect('Space on Clear keeps the focus', await focused(page), 'cmdClear');
-    await page.keyboard.press('Tab');
-    await page.keyboard.press('Tab');
-    await page.keyboard.press('Space');
+    await page.press('Tab');
+    await page.press('Tab');
+    await page.press('Space');
     expect('Space ticks Bit 0', await bits(page), 1);
-    await page.keyboard.press('Shift+Tab');
-    await page.keyboard.press('Shift+Tab');
-    await page.keyboard.press('Shift+Tab');
-    await page.keyboard.press('ArrowRight');
+    await page.press('Shift+Tab');
+    await page.press('Shift+Tab');
+    await page.press('Shift+Tab');
+    await page.press('ArrowRight');
     expect('Right chooses Determine CV Bits, focus in the value box', await focused(page), 'txtCV_Value');
-    await page.keyboard.type('129');
-    await page.keyboard.press('Shift+Tab');
-    await page.keyboard.press('Shift+Tab');
+    await page.type('129');
+    await page.press('Shift+Tab');
+    await page.press('Shift+Tab');
     expect('Shift+Tab reaches Evaluate', await focused(page), 'cmdEvaluate');
-    await page.keyboard.press('Enter');
-    await page.waitForFunction(() => document.getElementById('chkBit(7)').checked);
+    await page.press('Enter');
+    await page.waitFor(() => document.getElementById('chkBit(7)').checked);
     expect('Enter on Evaluate ticks 129', await bits(page), 129);
-    await page.keyboard.press('Shift+Tab');
-    await page.keyboard.press('Shift+Tab');
+    await page.press('Shift+Tab');
+    await page.press('Shift+Tab');
     expect('Shift+Tab goes round to Exit', await focused(page), 'cmdExit');
-    await page.keyboard.press('Enter');
+    await page.press('Enter');
     await page.waitForSelector('.ended');
     expect('Exit leaves one line', await page.evaluate(() => document.body.innerText.trim()),
            'Pelmora has ended. Start Pelmora again');
     expect('the window is gone', await page.evaluate(() => !document.querySelector('.window')), true);
-    await page.keyboard.press('Tab');
-    await page.keyboard.press('Enter');
+    await page.press('Tab');
+    await page.press('Enter');
     await page.waitForSelector('.window[data-running]');
     expect('the link starts Pelmora again', await focused(page), 'optFunction(0)');
   },
@@ -300,13 +343,12 @@ const checks = {
       await page.waitForSelector('dialog[open]');
       expect(`the box is up, before ${key}`, await dialogTitle(page), 'CV Value Required');
       expect('OK has the focus', await focused(page), 'OK');
-      const box = await page.$('[id="chkBit(4)"]');
-      const place = await box.boundingBox();
-      await page.mouse.click(place.x + 5, place.y + 5);
+      const place = await page.middleOf('[id="chkBit(4)"]');
+      await page.clickAt(place.x, place.y);
       expect('a click on the window behind does nothing', await bits(page), 0);
       expect('the handler waits: the focus is not yet in the value box', await focused(page), 'OK');
-      await page.keyboard.press(key);
-      await page.waitForFunction(() => document.activeElement.id === 'txtCV_Value');
+      await page.press(key);
+      await page.waitFor(() => document.activeElement.id === 'txtCV_Value');
       expect(`${key} dismisses it and the handler goes on`, await dialogTitle(page), null);
     }
   },
@@ -331,51 +373,49 @@ const checks = {
   },
 
   // A phone's soft keyboard: the value box asks for the number pad, and text inserted without
-  // key events (key code 229, then the text), composed or typed, passes the key rule.
+  // key events (key code 229, then the text), composed or typed, passes the key rule. Where the
+  // engine's automation makes no trusted key of code 229, the text comes through the browser's
+  // editing as a soft keyboard's does, after a key that names no character.
   async 'soft-keyboard'(session) {
-    const context = await session.browser.newContext(phone(412, 915));
-    await context.addInitScript(watchPage);
-    const page = await context.newPage();
-    page.on('pageerror', (error) => faults.push('page error: ' + error.message));
-    await page.goto(session.url);
-    await page.waitForSelector('.window[data-running]');
-    await page.tap('[id="optFunction(1)"]');
-    await page.tap('#txtCV_Value');
+    const browser = await sessionFor(session, phone(412, 915));
+    const page = await openWindow(browser, {...phone(412, 915), watch: true});
+    const tap = (selector) => browser.touch ? page.tap(selector) : page.click(selector);
+    await tap('[id="optFunction(1)"]');
+    await tap('#txtCV_Value');
     expect('the value box asks for the number pad',
-           await page.$eval('#txtCV_Value', (e) => e.inputMode), 'numeric');
-    const cdp = await context.newCDPSession(page);
-    const value = () => page.inputValue('#txtCV_Value');
+           await page.evaluate(() => document.getElementById('txtCV_Value').inputMode), 'numeric');
+    const value = () => page.value('#txtCV_Value');
     const beeps = () => page.evaluate(() => window.__pelmora.beeps);
-    // As an Android keyboard sends it: a key with code 229 and no key of its own, then text.
-    const softKey = async (text) => {
-      await cdp.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', key: 'Unidentified',
-                                                 windowsVirtualKeyCode: 229, nativeVirtualKeyCode: 229});
-      await cdp.send('Input.insertText', {text});
-      await cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', key: 'Unidentified',
-                                                 windowsVirtualKeyCode: 229, nativeVirtualKeyCode: 229});
-    };
     const cases = [
-      // what goes in, how, then the value box and the beeps so far
-      ['1', softKey, '1', 0],
-      ['x', softKey, '1', 1],
-      ['2a', softKey, '12', 2],
-      ['3', softKey, '123', 2],
-      ['4', softKey, '123', 2], // the 3-character limit holds
+      // what goes in, then the value box and the beeps so far
+      ['1', '1', 0],
+      ['x', '1', 1],
+      ['2a', '12', 2],
+      ['3', '123', 2],
+      ['4', '123', 2], // the 3-character limit holds
     ];
-    for (const [text, send, after, beeped] of cases) {
-      await send(text);
+    for (const [text, after, beeped] of cases) {
+      await page.softKey(text);
       expect(`soft key "${text}" leaves "${after}", ${beeped} beeps`, [await value(), await beeps()],
              [after, beeped]);
     }
-    await page.fill('#txtCV_Value', '');
-    // Composed text (a keyboard's suggestion, dictation) is checked when it is committed.
-    await cdp.send('Input.imeSetComposition', {text: '9 ', selectionStart: 2, selectionEnd: 2});
-    await cdp.send('Input.insertText', {text: '9 '});
-    await page.waitForFunction(() => window.__pelmora.beeps > 2);
-    expect('composed "9 " leaves "9" with a beep', [await value(), await beeps()], ['9', 3]);
-    await page.keyboard.insertText('99');
+    await page.evaluate(() => { document.getElementById('txtCV_Value').value = ''; });
+    if (session.engine === 'chromium') {
+      // Composed text (a keyboard's suggestion, dictation) is checked when it is committed.
+      const cdp = await page.page.context().newCDPSession(page.page);
+      await cdp.send('Input.imeSetComposition', {text: '9 ', selectionStart: 2, selectionEnd: 2});
+      await cdp.send('Input.insertText', {text: '9 '});
+      await page.waitFor(() => window.__pelmora.beeps > 2);
+      expect('composed "9 " leaves "9" with a beep', [await value(), await beeps()], ['9', 3]);
+    } else {
+      skip('composed text', `${session.engine}'s automation composes no text`);
+      await page.insertText('9 ');
+      await page.waitFor(() => window.__pelmora.beeps > 2);
+      expect('inserted "9 " leaves "9" with a beep', [await value(), await beeps()], ['9', 3]);
+    }
+    await page.insertText('99');
     expect('inserted "99" leaves "999"', [await value(), await beeps()], ['999', 3]);
-    await page.tap('#cmdEvaluate');
+    await tap('#cmdEvaluate');
     await page.waitForSelector('dialog[open]');
     expect('999 is out of range', await dialogTitle(page), 'Value Out of Range');
   },
@@ -423,23 +463,30 @@ const checks = {
   },
 
   // After the first visit the service worker serves the whole site without a network, and the
-  // manifest and worker make it an app Chromium can install.
+  // manifest and worker make it an app the browser can install. Where the engine's automation
+  // cannot cut the browser off the network, the server stops answering instead.
   async offline(session) {
     for (const [what, device] of [['desktop', {}], ['phone', phone(412, 915)]]) {
-      const page = await openWindow(session, device);
-      const press = (selector) => device.hasTouch ? page.tap(selector) : page.click(selector);
-      await page.evaluate(() => navigator.serviceWorker.ready);
+      const browser = await sessionFor(session, device);
+      const page = await openWindow(browser, device);
+      const press = (selector) => device.hasTouch && browser.touch ? page.tap(selector) : page.click(selector);
+      const ready = () => page.evaluate(async () => !!await navigator.serviceWorker.ready);
+      await ready();
       await page.reload();
       await page.waitForSelector('.window[data-running]');
-      await page.evaluate(() => navigator.serviceWorker.ready);
+      await ready();
       const files = await page.evaluate(async () => (await (await fetch('manifest.webmanifest')).json()));
-      await page.waitForFunction(async () => (await (await caches.open((await caches.keys())[0])).keys()).length >= 11);
-      const context = page.context();
-      const cdp = await context.newCDPSession(page);
-      const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
-      // The test's browser context is a private one, which is never offered an install.
-      expect(`${what}: Chromium can install it as an app`,
-             installabilityErrors.map((e) => e.errorId).filter((id) => id !== 'in-incognito'), []);
+      // The service worker holds the site's ten files (sw.js's list).
+      await page.waitFor(async () => (await (await caches.open((await caches.keys())[0])).keys()).length >= 10);
+      if (session.engine === 'chromium') {
+        const cdp = await page.page.context().newCDPSession(page.page);
+        const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+        // The test's browser context is a private one, which is never offered an install.
+        expect(`${what}: Chromium can install it as an app`,
+               installabilityErrors.map((e) => e.errorId).filter((id) => id !== 'in-incognito'), []);
+      } else {
+        skip(`${what}: whether the browser can install it`, `${session.engine}'s automation does not say`);
+      }
       expect(`${what}: installed, it opens in a window of its own`, files.display, 'standalone');
       const maskable = files.icons.find((icon) => icon.purpose === 'maskable');
       expect(`${what}: a maskable icon`, maskable && maskable.sizes, '512x512');
@@ -452,16 +499,18 @@ const checks = {
         const corners = [[0, 0], [image.width - 1, 0], [0, image.height - 1], [image.width - 1, image.height - 1]];
         return [image.width, image.height, corners.every(([x, y]) => g.getImageData(x, y, 1, 1).data[3] === 255)];
       }, maskable.src), [512, 512, true]);
-      await context.setOffline(true);
+      await page.setOffline(true);
       await page.reload();
       await page.waitForSelector('.window[data-running]');
+      expect(`${what}: offline, the service worker serves the page`,
+             await page.evaluate(() => !!navigator.serviceWorker.controller), true);
       await press('[id="chkBit(7)"]');
-      expect(`${what}: offline, the window works`, await page.inputValue('#txtCV_Value'), '128');
-      const fresh = await context.newPage();
-      await fresh.goto(session.url);
+      expect(`${what}: offline, the window works`, await page.value('#txtCV_Value'), '128');
+      const fresh = await page.openTab(browser.url);
       await fresh.waitForSelector('.window[data-running]');
-      expect(`${what}: offline, a new tab opens it too`, await fresh.title(), 'Pelmora');
-      await context.close();
+      expect(`${what}: offline, a new tab opens it too`, await fresh.evaluate(() => document.title), 'Pelmora');
+      await page.setOffline(false);
+      await page.dispose();
     }
   },
 
@@ -535,7 +584,7 @@ const checks = {
        ended: 'Pelmora foi encerrado. Iniciar Pelmora novamente'},
     ];
     for (const c of cases) {
-      const page = await openWindow(session, {locale: c.locale});
+      const page = await openChromium(session, {locale: c.locale});
       const shown = await page.evaluate(() => ({
         lang: document.documentElement.lang,
         title: document.title,
@@ -568,7 +617,7 @@ const checks = {
   async fit(session) {
     const languages = ['en', ...(process.env.PELMORA_LANGUAGES || '').split(',').filter(Boolean)];
     for (const language of languages) {
-      const page = await openWindow(session, {locale: language.replace('_', '-')});
+      const page = await openChromium(session, {locale: language.replace('_', '-')});
       const measure = () => page.evaluate(() => {
         const context = document.createElement('canvas').getContext('2d');
         const faults = [];
@@ -601,7 +650,28 @@ const checks = {
   },
 };
 
+// Why a check runs in Chromium alone.
+const chromiumOnly = {
+  names: 'a control\'s name and description as a screen reader reads them come from the ' +
+         'DevTools protocol\'s accessibility tree; W3C WebDriver gives a label at most, and no ' +
+         'description, WebDriver BiDi neither',
+  'input-method': 'only the DevTools protocol composes text as an input method does',
+  'early-input': 'the program\'s script is held back by Playwright\'s request routing; W3C ' +
+                 'WebDriver (WebKit) holds back no request, and Firefox\'s interception is not used here',
+  'installed-exit': 'the page is told it is installed by a script run before its own, which W3C ' +
+                    'WebDriver (WebKit) cannot run; not ported to Firefox',
+  'own-origin': 'every request is watched through the browser\'s automation; W3C WebDriver ' +
+                '(WebKit) sees none; not ported to Firefox',
+  languages: 'a language per browser context; Firefox and WebKit take theirs when started (WebKit ' +
+             'from a generated glibc locale), where the German scenario tables cover it',
+  fit: 'as languages: a language per browser context',
+};
+
 const name = process.argv[2];
+if (chromiumOnly[name] && engineName !== 'chromium') {
+  skip(`${name} in ${engineName}`, chromiumOnly[name]);
+  process.exit(0);
+}
 if (!checks[name] || !site) {
   console.error(`usage: PELMORA_SITE=DIR node site_test.mjs ${Object.keys(checks).join('|')}`);
   process.exit(2);
@@ -614,6 +684,7 @@ try {
   console.log('FAIL  ' + error.message.split('\n')[0]);
 } finally {
   await session.close();
+  if (touchSession) await touchSession.close();
 }
 console.log(faults.length ? `${faults.length} faults` : 'all passed');
 process.exit(faults.length ? 1 : 0);
