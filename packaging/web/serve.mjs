@@ -57,6 +57,9 @@ function inside(root, file) {
 // an answer and the server goes on.
 export async function serve(siteDir, port = 0) {
   const root = await realpath(resolve(siteDir));
+  // Each file compressed once, as a static host keeps it, not again for every request (at
+  // level 9 that held up the page's other answers); a file that changes is compressed anew.
+  const compressed = new Map(); // file -> {tag, body}
 
   async function answer(request, response) {
     const path = request.url.split(/[?#]/, 1)[0];
@@ -78,7 +81,9 @@ export async function serve(siteDir, port = 0) {
     }
     const size = body.length;
     if (/\bgzip\b/.test(request.headers['accept-encoding'] || '') && !file.endsWith('.png')) {
-      body = gzipSync(body, {level: 9});
+      let kept = compressed.get(file);
+      if (!kept || kept.tag !== tag) compressed.set(file, kept = {tag, body: gzipSync(body, {level: 9})});
+      body = kept.body;
       headers['Content-Encoding'] = 'gzip';
     }
     headers['Content-Length'] = body.length;
