@@ -164,11 +164,6 @@ Module.forms = (function () {
       if (input.type === 'checkbox' || input.type === 'radio')
         input.addEventListener('change', () => dispatch(handle, CHANGE, 0));
       if (kind === 'TextBox') listenToTextBox(handle, input);
-      // A pressed button, check box or option takes the focus, as on the desktop; WebKit gives
-      // none to a button or box that is clicked (Safari's way), so a later click on the value
-      // box would not be a GotFocus there.
-      if (kind !== 'TextBox')
-        outer.addEventListener('mousedown', () => { if (!input.disabled) input.focus(); });
     }
     if (text && text.textContent !== texts.caption) text.textContent = texts.caption;
     if (outer.title !== texts.toolTip) outer.title = texts.toolTip;
