@@ -159,7 +159,8 @@ Module.forms = (function () {
     default: throw new Error('no control of kind ' + kind);
     }
     if (input) {
-      input.addEventListener('focus', () => dispatch(handle, FOCUS, 0));
+      // focusin, not focus: WebKitGTK 2.54 under automation raises focusin alone.
+      input.addEventListener('focusin', () => dispatch(handle, FOCUS, 0));
       if (kind === 'CommandButton') input.addEventListener('click', () => dispatch(handle, CLICK, 0));
       if (input.type === 'checkbox' || input.type === 'radio')
         input.addEventListener('change', () => dispatch(handle, CHANGE, 0));
