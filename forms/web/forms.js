@@ -99,9 +99,14 @@ Module.forms = (function () {
   function listenToTextBox(handle, input) {
     let typedByKey = false;
     let checked = false; // the text now going in has passed the rule before it went in
+    // A key that named no character when pressed and has brought no text yet. WebKitGTK 2.54
+    // names an emoji only when its key comes up, and where the box has no room for it brings
+    // empty text: such a character is taken on the key's way up.
+    let unnamed = false;
     input.addEventListener('keydown', (e) => {
       typedByKey = false;
       checked = false;
+      unnamed = e.key === 'Unidentified' && !e.isComposing;
       const code = typedCode(e);
       if (!code) return;
       typedByKey = true;
@@ -120,7 +125,9 @@ Module.forms = (function () {
                              !e.isComposing;
     const textOf = (e) => e.data ?? (e.dataTransfer ? e.dataTransfer.getData('text/plain') : '');
     input.addEventListener('beforeinput', (e) => {
-      if (!inserting(e) || !e.cancelable) return;
+      if (!inserting(e)) return;
+      if (textOf(e)) unnamed = false;
+      if (!e.cancelable) return;
       checked = true;
       if (typedByKey) {
         typedByKey = false;
@@ -137,9 +144,22 @@ Module.forms = (function () {
       checked = typedByKey = false;
       // The page's own insertions (insertAtCaret) have passed already.
       if (seen || !e.isTrusted || !inserting(e)) return;
+      if (textOf(e)) unnamed = false;
       filterAfter(handle, input, textOf(e));
     });
-    input.addEventListener('compositionend', (e) => filterAfter(handle, input, e.data || ''));
+    input.addEventListener('keyup', (e) => {
+      if (!unnamed) return;
+      unnamed = false;
+      const code = typedCode(e);
+      if (code < 0x20) return;
+      const result = dispatch(handle, KEY, code);
+      if (result >= 0x20) insertAtCaret(input, String.fromCodePoint(result));
+    });
+    // WebKitGTK 2.50 brings such a character as a composition: it has passed when that ends.
+    input.addEventListener('compositionend', (e) => {
+      unnamed = false;
+      filterAfter(handle, input, e.data || '');
+    });
   }
 
   // A control of the window, found in the page by its name, and its events handed on.

@@ -2,8 +2,16 @@
 // runner sends (web_scenarios, through bridge.js) on the page in the engine PELMORA_ENGINE names
 // (engine.mjs), with trusted input, and answers with what the page shows. One request at a time;
 // the runner waits for the answer.
+import {writeSync} from 'node:fs';
+import {format} from 'node:util';
 import {workerData} from 'node:worker_threads';
 import {start} from './engine.mjs';
+
+// What this thread prints (a browser's complaints) is written at once: passed on through the
+// runner's thread, it would wait for that thread, which is blocked until the scenarios end and
+// then closes its standard streams, so that it came out of order, or failed the run on exit.
+for (const [name, fd] of [['log', 1], ['info', 1], ['warn', 2], ['error', 2]])
+  console[name] = (...args) => writeSync(fd, format(...args) + '\n');
 
 const {port, flag, site} = workerData;
 // PELMORA_DEVICE=phone: a phone's screen and touch, and taps instead of clicks (where the engine

@@ -7,6 +7,7 @@ import {get} from 'node:http';
 import {createServer} from 'node:net';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
+import {createInterface} from 'node:readline';
 import {Builder, Key, Origin} from 'selenium-webdriver';
 import {serve} from '../../packaging/web/serve.mjs';
 import {EnginePage, chord, poll} from './engine.mjs';
@@ -186,14 +187,20 @@ export async function startSession(site, {locale} = {}) {
     stdio: ['ignore', 'ignore', 'pipe'],
     env: {...process.env, DISPLAY: display, XDG_CONFIG_HOME: config, ...language}});
   // The browser's complaint that it has no session bus (a test needs none) is left out.
-  driverProcess.stderr.on('data', (d) => {
-    for (const line of String(d).split('\n'))
-      if (line.trim() && !/D-Bus address/.test(line)) console.error(line);
+  // Line by line: a line can come in two pieces.
+  createInterface({input: driverProcess.stderr}).on('line', (line) => {
+    if (line.trim() && !/D-Bus address|dbus-launch/.test(line)) console.error(line);
   });
-  const closeAll = () => {
+  // Ends when the driver and the X server have gone, and what they said on the way is printed.
+  const ended = (child) => new Promise((done) => {
+    if (child.exitCode !== null || child.signalCode !== null) done();
+    else child.once('close', done);
+  });
+  const closeAll = async () => {
     driverProcess.kill();
     x.kill();
     server.close();
+    await Promise.all([ended(driverProcess), ended(x)]);
     rmSync(config, {recursive: true, force: true});
   };
   let driver;
@@ -209,7 +216,7 @@ export async function startSession(site, {locale} = {}) {
                                    args: ['--automation']},
     }).build();
   } catch (error) {
-    closeAll();
+    await closeAll();
     throw error;
   }
   const session = {
@@ -227,7 +234,7 @@ export async function startSession(site, {locale} = {}) {
     },
     async close() {
       await driver.quit().catch(() => {});
-      closeAll();
+      await closeAll();
     },
   };
   return session;
