@@ -144,7 +144,6 @@ Module.forms = (function () {
       checked = typedByKey = false;
       // The page's own insertions (insertAtCaret) have passed already.
       if (seen || !e.isTrusted || !inserting(e)) return;
-      if (textOf(e)) unnamed = false;
       filterAfter(handle, input, textOf(e));
     });
     input.addEventListener('keyup', (e) => {

@@ -189,7 +189,7 @@ export async function startSession(site, {locale} = {}) {
   // The browser's complaint that it has no session bus (a test needs none) is left out.
   // Line by line: a line can come in two pieces.
   createInterface({input: driverProcess.stderr}).on('line', (line) => {
-    if (line.trim() && !/D-Bus address|dbus-launch/.test(line)) console.error(line);
+    if (line.trim() && !/D-Bus address/.test(line)) console.error(line);
   });
   // Ends when the driver and the X server have gone, and what they said on the way is printed.
   const ended = (child) => new Promise((done) => {
