@@ -62,6 +62,8 @@ export async function serve(siteDir, port = 0) {
   const compressed = new Map(); // file -> {tag, body}
 
   async function answer(request, response) {
+    // A static site is only read.
+    if (request.method !== 'GET' && request.method !== 'HEAD') throw new Refused(405, 'method not allowed');
     const path = request.url.split(/[?#]/, 1)[0];
     const segments = segmentsOf(request.url);
     // A link that leads out of the folder is refused, as is the path that steps out.
@@ -96,8 +98,10 @@ export async function serve(siteDir, port = 0) {
     answer(request, response).catch((error) => {
       if (response.headersSent) return response.destroy();
       const refused = error instanceof Refused;
-      response.writeHead(refused ? error.status : 500, {'Content-Type': 'text/plain'})
-        .end((refused ? error.message : 'server error') + '\n');
+      const headers = {'Content-Type': 'text/plain'};
+      if (refused && error.status === 405) headers.Allow = 'GET, HEAD';
+      response.writeHead(refused ? error.status : 500, headers)
+        .end(request.method === 'HEAD' ? undefined : (refused ? error.message : 'server error') + '\n');
     });
   });
   return new Promise((done) => server.listen(port, '127.0.0.1', () => done(server)));

@@ -61,7 +61,13 @@ self.pelmoraEarly = (function () {
   addEventListener('load', run);
 })();
 
-// Keeps the site's files for use offline after the first visit, and lets it be installed.
+// Keeps the site's files, so that later starts need no network and it can be installed, and
+// asks in the background for a newer build, which the next start runs (sw.js). Without a
+// network, or where the browser keeps nothing, the page works as it is.
 if ('serviceWorker' in navigator) {
-  window.addEventListener('load', () => navigator.serviceWorker.register('sw.js'));
+  window.addEventListener('load', () => {
+    navigator.serviceWorker.register('sw.js')
+      .then((registration) => registration.update())
+      .catch(() => {});
+  });
 }

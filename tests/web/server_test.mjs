@@ -22,8 +22,9 @@ symlinkSync(join(top, 'secret.txt'), join(site, 'secret.txt'));
 symlinkSync('sub/a b.txt', join(site, 'in.txt'));
 
 // One request sent byte for byte as written, past any client's own normalising; resolves to
-// the status and body, or status 0 if the connection closed without an answer.
-function raw(port, target) {
+// the status, headers (lower-case names) and body, or status 0 if the connection closed without
+// an answer.
+function raw(port, target, method = 'GET') {
   return new Promise((done) => {
     const socket = connect(port, '127.0.0.1');
     let reply = '';
@@ -32,17 +33,33 @@ function raw(port, target) {
     socket.on('error', () => {});
     socket.on('close', () => {
       const status = Number((/^HTTP\/1\.1 (\d{3})/.exec(reply) || [])[1] || 0);
-      done({status, body: reply.slice(reply.indexOf('\r\n\r\n') + 4)});
+      const head = reply.slice(0, reply.indexOf('\r\n\r\n'));
+      const headers = Object.fromEntries(head.split('\r\n').slice(1).map((line) => {
+        const colon = line.indexOf(':');
+        return [line.slice(0, colon).toLowerCase(), line.slice(colon + 1).trim()];
+      }));
+      done({status, headers, body: reply.slice(head.length + 4)});
     });
     // Written, not ended: the server closes the connection once it has answered.
-    socket.write(`GET ${target} HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n`, 'latin1');
+    const body = method === 'POST' || method === 'PUT' ? 'Content-Length: 4\r\n\r\ndata' : '\r\n';
+    socket.write(`${method} ${target} HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n${body}`, 'latin1');
   });
 }
 
-// Target, and the status wanted: 200 with the text, or an error (any of 400, 403, 404, 431).
+// Target, the status wanted: 200 with the text, or an error (any of 400, 403, 404, 431), or
+// 405 with the methods allowed; and the method, GET unless named.
 const ok = (text) => ({status: 200, text});
 const refused = {status: 'error'};
+const notAllowed = {status: 405};
+const home = '<!DOCTYPE html><title>home</title>';
 const cases = [
+  ['/', {status: 200, text: '', length: String(home.length)}, 'HEAD'], // the head alone
+  ['/', notAllowed, 'POST'],
+  ['/index.html', notAllowed, 'PUT'],
+  ['/index.html', notAllowed, 'DELETE'],
+  ['/', notAllowed, 'OPTIONS'],
+  ['/../secret.txt', notAllowed, 'PATCH'],
+  ['/', notAllowed, 'TRACE'],
   ['/', ok('<!DOCTYPE html><title>home</title>')],
   ['/index.html?v=1', ok('<!DOCTYPE html><title>home</title>')],
   ['/sub/a%20b.txt', ok('spaced')],
@@ -77,15 +94,22 @@ const server = await serve(site);
 const port = server.address().port;
 let faults = 0;
 try {
-  for (const [target, wanted] of cases) {
-    const {status, body} = await raw(port, target);
-    const passed = wanted.status === 200
-      ? status === 200 && body === wanted.text
-      : [400, 403, 404, 431].includes(status) && !body.includes(secret);
+  for (const [target, wanted, method = 'GET'] of cases) {
+    const {status, headers, body} = await raw(port, target, method);
+    let passed;
+    if (wanted.status === 200) {
+      passed = status === 200 && body === wanted.text &&
+               (!wanted.length || headers['content-length'] === wanted.length);
+    } else if (wanted.status === 405) {
+      passed = status === 405 && headers.allow === 'GET, HEAD' && !body.includes(secret);
+    } else {
+      passed = [400, 403, 404, 431].includes(status) && !body.includes(secret);
+    }
     // After each, the server still serves the page.
     const after = await raw(port, '/');
     const alive = after.status === 200;
-    const shown = JSON.stringify(target.length > 60 ? target.slice(0, 57) + '...' : target);
+    const shown = (method === 'GET' ? '' : method + ' ') +
+                  JSON.stringify(target.length > 60 ? target.slice(0, 57) + '...' : target);
     console.log(`${passed && alive ? 'ok  ' : 'FAIL'}  ${shown}: ${status}` +
                 `${alive ? '' : ', and then the server stopped answering'}`);
     if (!passed || !alive) ++faults;
