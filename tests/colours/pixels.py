@@ -8,7 +8,7 @@ is written with zlib alone.
 import struct
 import zlib
 
-from Xlib import X, display, error
+from Xlib import X, Xatom, display, error, protocol
 
 
 class Image:
@@ -109,7 +109,7 @@ class Screen:
         self.display = display.Display(name)
         self.root = self.display.screen().root
 
-    def close(self):
+    def close_display(self):
         self.display.close()
 
     def find(self, title, window=None):
@@ -130,6 +130,21 @@ class Screen:
             if found:
                 return found
         return None
+
+    def pid(self, window):
+        """The process that made the window, as it says in _NET_WM_PID, or None."""
+        prop = window.get_full_property(self.display.intern_atom("_NET_WM_PID"),
+                                        Xatom.CARDINAL)
+        return int(prop.value[0]) if prop and len(prop.value) else None
+
+    def close(self, window):
+        """Asks the window to close, as a window manager's close box does."""
+        protocols = self.display.intern_atom("WM_PROTOCOLS")
+        delete = self.display.intern_atom("WM_DELETE_WINDOW")
+        event = protocol.event.ClientMessage(window=window, client_type=protocols,
+                                             data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        window.send_event(event)
+        self.display.flush()
 
     def image(self, window):
         """What the window shows now, its client area alone."""

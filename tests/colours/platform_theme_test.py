@@ -150,7 +150,7 @@ def run(program, screenshot, workdir, faults):
         faults.check(again.rows == image.rows, "back in the dark scheme live, exactly as before")
     finally:
         if screen:
-            screen.close()
+            screen.close_display()
         for child in (pelmora, server):
             if child and child.poll() is None:
                 child.terminate()
