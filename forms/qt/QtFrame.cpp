@@ -36,7 +36,7 @@ double Contrast(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QColor Mix(const QColor& from, const QColor& to, double share) {
+QColor Mix(const QColor& from, const QColor& to, float share) {
     const auto channel = [share](float a, float b) { return a + (b - a) * share; };
     return QColor::fromRgbF(channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
                             channel(from.blueF(), to.blueF()));
@@ -50,7 +50,7 @@ QColor QtFrame::BorderColour(const QPalette& palette) {
     const QColor ground = palette.color(QPalette::Window);
     const QColor ink = palette.color(QPalette::WindowText);
     for (int step = 1; step < MixSteps; ++step) {
-        const QColor colour = Mix(ground, ink, static_cast<double>(step) / MixSteps);
+        const QColor colour = Mix(ground, ink, static_cast<float>(step) / MixSteps);
         if (Contrast(colour, ground) >= BorderContrast)
             return colour;
     }
@@ -87,26 +87,43 @@ QColor QtFrame::DrawnColourAt(QPoint point) const {
     return pixel.pixelColor(0, 0);
 }
 
+// Where the style draws its border: the outermost pixels it draws of the border alone, along
+// the middle row and the middle column (two strips, not the whole frame, at the first paint).
+QRect QtFrame::StyleBorder() const {
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    option.subControls = QStyle::SC_GroupBoxFrame;
+    const auto drawnSpan = [&](QSize strip, QPoint from) {
+        QImage drawn(strip, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        {
+            QPainter painter(&drawn);
+            painter.translate(-from);
+            style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
+        }
+        const bool across = strip.height() == 1;
+        const int length = across ? strip.width() : strip.height();
+        std::pair span{-1, -1};
+        for (int i = 0; i < length; ++i)
+            if (qAlpha(drawn.pixel(across ? QPoint(i, 0) : QPoint(0, i))) != 0)
+                span = {span.first < 0 ? i : span.first, i};
+        return span;
+    };
+    const auto [left, right] = drawnSpan(QSize(width(), 1), QPoint(0, height() / 2));
+    const auto [top, bottom] = drawnSpan(QSize(1, height()), QPoint(width() / 2, 0));
+    if (left < 0 || top < 0)
+        return {};
+    return {QPoint(left, top), QPoint(right, bottom)};
+}
+
 void QtFrame::Measure() {
     measured_ = true;
     QStyleOptionGroupBox option;
     initStyleOption(&option);
-    // Where the style puts its border: what it draws of it alone, on nothing.
-    option.subControls = QStyle::SC_GroupBoxFrame;
-    QImage drawn(size(), QImage::Format_ARGB32_Premultiplied);
-    drawn.fill(Qt::transparent);
-    {
-        QPainter painter(&drawn);
-        style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
-    }
-    QRect border;
-    for (int y = 0; y < drawn.height(); ++y)
-        for (int x = 0; x < drawn.width(); ++x)
-            if (qAlpha(drawn.pixel(x, y)) != 0)
-                border |= QRect(x, y, 1, 1);
-    border_ = border.isEmpty() ? style()->subControlRect(QStyle::CC_GroupBox, &option,
-                                                         QStyle::SC_GroupBoxFrame, this)
-                               : border;
+    border_ = StyleBorder();
+    if (border_.isEmpty())
+        border_ =
+            style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, this);
     // A little in from where the style puts the contents, clear of the border.
     inside_ = style()
                   ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, this)

@@ -33,6 +33,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QRect StyleBorder() const;
     void Measure();
     void SampleInside();
     void Draw(QPainter& painter) const;

@@ -6,18 +6,15 @@
 
 #include "MainWindow.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPalette>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
@@ -145,17 +142,21 @@ QColor commonest(const QImage& image, const QRect& area) {
 std::pair<QPoint, int> largestLightSquare(const QImage& image) {
     const int w = image.width();
     const int h = image.height();
-    std::vector<int> side(static_cast<std::size_t>(w * h), 0);
+    const auto index = [w](int x, int y) {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+               static_cast<std::size_t>(x);
+    };
+    std::vector<int> side(index(0, h), 0);
     std::pair<QPoint, int> largest{{}, 0};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             if (luminance(image.pixelColor(x, y)) <= 0.5)
                 continue;
             const auto at = [&](int px, int py) {
-                return px < 0 || py < 0 ? 0 : side[static_cast<std::size_t>(py * w + px)];
+                return px < 0 || py < 0 ? 0 : side[index(px, py)];
             };
             const int s = 1 + std::min({at(x - 1, y), at(x, y - 1), at(x - 1, y - 1)});
-            side[static_cast<std::size_t>(y * w + x)] = s;
+            side[index(x, y)] = s;
             if (s > largest.second)
                 largest = {QPoint(x - s + 1, y - s + 1), s};
         }
