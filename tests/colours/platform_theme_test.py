@@ -13,7 +13,6 @@ Exits with 77 (skipped) when qt6ct, Xvfb or python3-xlib is missing, 0 on succes
 """
 
 import argparse
-import glob
 import os
 import shutil
 import subprocess
@@ -24,8 +23,6 @@ import time
 SKIPPED = 77
 WAIT_SECONDS = 20
 SCHEMES = "/usr/share/qt6ct/colors"
-PLUGIN_PATTERNS = ("/usr/lib/*/qt6/plugins/platformthemes/libqt6ct.so",
-                   "/usr/lib/qt6/plugins/platformthemes/libqt6ct.so")
 
 # The window's texts and the frame's sides, in pixels at 96 dots per inch (twips / 15), from the
 # window's layout: the mode option, the frame's caption, a bit box, the value's label, two
@@ -168,7 +165,10 @@ def main():
     args = parser.parse_args()
     if not shutil.which("Xvfb"):
         skip("Xvfb is not installed")
-    if not any(glob.glob(pattern) for pattern in PLUGIN_PATTERNS):
+    # Its schemes come with its platform theme; should the theme not load, the window stays
+    # light and the checks fail.
+    schemes = [os.path.join(SCHEMES, name) for name in ("darker.conf", "airy.conf")]
+    if not all(os.path.isfile(scheme) for scheme in schemes):
         skip("qt6ct is not installed")
     faults = pixels.Faults()
     with tempfile.TemporaryDirectory(prefix="pelmora-theme-") as workdir:

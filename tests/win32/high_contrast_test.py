@@ -141,8 +141,8 @@ def exe_in_high_contrast(session, exe, screenshot, faults):
             image.save(screenshot)
             print(f"screenshot: {screenshot}")
         background = image.commonest()
-        faults.check(background == (0, 0, 0),
-                     f"pelmora.exe: the scheme's black background (found #{bytes(background).hex()})")
+        faults.check(background == (0, 0, 0), "pelmora.exe: the scheme's black background"
+                     f" (found #{bytes(background).hex()})")
         pixels.check_readable(faults, image, background, TEXTS, LINES, "pelmora.exe")
     finally:
         # Closed as a user closes it; Wine's launcher does not wait for the program, so the
