@@ -170,9 +170,32 @@ bool Win32Form::HandleDialogMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_DPICHANGED:
         DpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return true;
+    case WM_SYSCOLORCHANGE:
+        // Only top-level windows hear of new system colours; controls that keep colours of
+        // their own learn of them from their parent.
+        for (const auto& control : controls_)
+            SendMessageW(control->Handle(), WM_SYSCOLORCHANGE, wParam, lParam);
+        // The tooltip control keeps the colours it was made with (visual styles draw their own).
+        if (toolTips_) {
+            SendMessageW(toolTips_, TTM_SETTIPBKCOLOR, GetSysColor(COLOR_INFOBK), 0);
+            SendMessageW(toolTips_, TTM_SETTIPTEXTCOLOR, GetSysColor(COLOR_INFOTEXT), 0);
+        }
+        Repaint();
+        return true;
+    case WM_THEMECHANGED:
+    case WM_SETTINGCHANGE:
+        // A high-contrast scheme turned on or off, visual styles with it.
+        Repaint();
+        return false;
     default:
         return false;
     }
+}
+
+void Win32Form::Repaint() const {
+    // Everything is drawn from the system's colours as it is painted: drawing it again is all.
+    RedrawWindow(window_, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 LRESULT CALLBACK Win32Form::ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam,

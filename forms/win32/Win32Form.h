@@ -65,6 +65,7 @@ private:
     bool HandleDialogMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleControlMessage(Win32Control& control, UINT message, WPARAM wParam, LPARAM lParam);
     void Clicked(const Win32Control& control);
+    void Repaint() const;
     void FocusArrived(Win32Control& control);
 
     void CreateControls();
