@@ -61,7 +61,9 @@ async function shoot(page, {x, y, width, height}) {
   const clip = {x: Math.max(0, Math.floor(x)), y: Math.max(0, Math.floor(y)),
                 width: Math.ceil(width), height: Math.ceil(height)};
   const image = decodePng(await page.screenshot(clip));
-  return {...image, clip, scale: image.width / clip.width};
+  if (!page.wholeScreenshots) return {...image, clip, scale: image.width / clip.width};
+  return {width: clip.width, height: clip.height, clip, scale: 1,
+          at: (px, py) => image.at(px + clip.x, py + clip.y)};
 }
 
 // The text of every control, the message box and the "has ended" page against what lies under
@@ -219,27 +221,31 @@ async function schemes(session) {
       const enabledText = (await page.evaluate(readings)).find((r) => r.name === 'cmdClear').text;
 
       if (scheme === 'dark' && pixels) {
-        // The browser's own check boxes and options dark too: the middle pixel of each one not
-        // ticked (a tick's mark is the accent colour).
+        // Check boxes and options dark too, ticked or not: the ground of each, a pixel clear of
+        // its edge, its tick and its dot.
+        await press(page, '[id="chkBit(4)"]');
         const boxes = await page.evaluate(() => Array.from(
-          document.querySelectorAll('.window .choice input:not(:checked)'), (e) => {
+          document.querySelectorAll('.window .choice input'), (e) => {
             const r = e.getBoundingClientRect();
             return {id: e.id, x: r.left, y: r.top, width: r.width, height: r.height};
           }));
         const light = [];
         for (const box of boxes) {
           const shot = await shoot(page, box);
-          const middle = shot.at(Math.floor(shot.width / 2), Math.floor(shot.height / 2));
-          if (luminance(middle) > 0.1) light.push(`${box.id}: ${middle}`);
+          const ground = shot.at(Math.floor(shot.width / 4), Math.floor(shot.height / 4));
+          if (luminance(ground) > 0.1) light.push(`${box.id}: ${ground}`);
         }
-        expect(`${at}: the browser draws its controls dark`, light, []);
-      } else if (scheme === 'dark') {
-        skip(`${at}: the browser's own controls' pixels`, `${engineName}'s automation takes no screenshot here`);
+        expect(`${at}: check boxes and options dark`, light, []);
+        await press(page, '[id="chkBit(4)"]');
       }
-      if (pixels) {
+      // A browser window that is not the active one draws no focus ring (WebKitGTK on an X
+      // server with no window manager).
+      const rings = pixels && await page.evaluate(() => document.hasFocus());
+      if (rings) {
         expect(`${at}: focus rings, Calculate mode`, await ringFaults(page, `${at}, Calculate mode`), []);
       } else {
-        skip(`${at}: focus rings`, `${engineName}'s automation takes no screenshot here`);
+        skip(`${at}: focus rings`, pixels ? 'the browser\'s window is not the active one (document.hasFocus() is false)'
+                                          : `${engineName}'s automation takes no screenshot`);
       }
 
       for (const mode of ['Calculate mode', 'Determine mode']) {
@@ -252,9 +258,9 @@ async function schemes(session) {
             .filter(([, c]) => luminance(c) > 0.1).map(([w, c]) => `${w}: ${c}`), []);
         expect(`${at}, ${mode}: accessibility violations`, await axeViolations(page), []);
       }
-      if (pixels)
+      if (rings)
         expect(`${at}: focus rings, Determine mode`, await ringFaults(page, `${at}, Determine mode`), []);
-      if (!page.touch && page.hover) {
+      if (!page.touch) {
         await page.hover('#cmdClear');
         expect(`${at}: text contrast of a button under the mouse`, contrastFaults(
           (await page.evaluate(readings)).filter((r) => r.name === 'cmdClear'), enabledText), []);
@@ -316,22 +322,24 @@ async function switching(session) {
     return;
   }
   for (const [device, options] of [['desktop', {}], ['phone', phone(412, 915)]]) {
+    // An entry evaluated: its ticks stand while the focus is on Evaluate (the value box clears
+    // them when it takes the focus); the mouse then off the button.
+    const evaluated = async (scheme) => {
+      const page = await openIn(session, scheme, options);
+      await press(page, '[id="optFunction(1)"]');
+      await page.type('42');
+      await press(page, '#cmdEvaluate');
+      await page.waitFor(() => document.getElementById('chkBit(5)').checked);
+      if (!page.touch) await page.hover('.window .label');
+      return page;
+    };
     const fresh = {};
     for (const scheme of ['light', 'dark']) {
-      const other = await openIn(session, scheme, options);
-      await press(other, '[id="optFunction(1)"]');
+      const other = await evaluated(scheme);
       fresh[scheme] = await other.evaluate(palette);
       await other.dispose();
     }
-    const page = await openIn(session, 'light', options);
-    await press(page, '[id="optFunction(1)"]');
-    // An entry evaluated: its ticks stand while the focus is on Evaluate (the value box clears
-    // them when it takes the focus).
-    await page.type('42');
-    await press(page, '#cmdEvaluate');
-    await page.waitFor(() => document.getElementById('chkBit(5)').checked);
-    // The mouse off the button, as on a page opened afresh.
-    if (!page.touch) await page.hover('.window .label');
+    const page = await evaluated('light');
     await page.evaluate(() => { window.__samePage = true; });
     const before = await stateOf(page);
     expect(`${device}: the state before`, [before, await bits(page)],
@@ -367,7 +375,7 @@ async function switching(session) {
 // The window painted from the static page, before the program runs, already in the dark scheme.
 async function firstPaint(session) {
   if (session.engine !== 'chromium') {
-    skip('the first paint', 'the program\'s script is held back by Playwright\'s request routing alone');
+    skip('the first paint', 'only Playwright\'s request routing holds the program\'s script back (early-input says why)');
     return;
   }
   for (const [device, options] of [['desktop', {}], ['phone', phone(412, 915)]]) {
@@ -390,7 +398,8 @@ async function firstPaint(session) {
 // readable, no dimmer of the dark scheme's.
 async function forced(session) {
   if (session.engine !== 'chromium') {
-    skip('a contrast theme', `${engineName}'s automation emulates forced colours only through the browser's preferences; not ported`);
+    skip('a contrast theme', engineName === 'firefox' ? 'Firefox takes forced colours only from a preference when ' +
+         'started, as its colour scheme; not ported' : `${engineName}'s automation emulates no contrast theme`);
     return;
   }
   for (const scheme of ['light', 'dark']) {

@@ -74,6 +74,16 @@ class WebKitPage extends EnginePage {
     await this.driver.actions().move({x: Math.round(x), y: Math.round(y), origin: Origin.VIEWPORT})
       .press().release().perform();
   }
+  // The whole viewport (WebDriver's screenshot), once the page has painted what it shows.
+  async screenshot() {
+    await this.evaluate(() => new Promise((go) => requestAnimationFrame(() => requestAnimationFrame(go))));
+    return Buffer.from(await this.driver.takeScreenshot(), 'base64');
+  }
+  get wholeScreenshots() { return true; }
+  async hover(selector) {
+    const {x, y} = await this.middleOf(selector);
+    await this.driver.actions().move({x: Math.round(x), y: Math.round(y), origin: Origin.VIEWPORT}).perform();
+  }
   async click(selector) {
     const {x, y} = await this.middleOf(selector);
     await this.clickAt(x, y);
