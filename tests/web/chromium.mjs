@@ -64,10 +64,13 @@ class ChromiumPage extends EnginePage {
   click(selector) { return this.page.click(selector); }
   tap(selector) { return this.touch ? this.page.tap(selector) : this.page.click(selector); }
   clickAt(x, y) { return this.page.mouse.click(x, y); }
+  hover(selector) { return this.page.hover(selector); }
   press(keys) { return this.page.keyboard.press(keys); }
   type(text) { return this.page.keyboard.type(text); }
   insertText(text) { return this.page.keyboard.insertText(text); }
   setViewport(width, height) { return this.page.setViewportSize({width, height}); }
+  setColorScheme(colorScheme) { return this.page.emulateMedia({colorScheme}); }
+  screenshot(clip) { return this.page.screenshot({clip, scale: 'css'}); }
   async reload() { await this.page.reload(); }
   close(runBeforeUnload) { return this.page.close({runBeforeUnload}); }
   isClosed() { return this.page.isClosed(); }
@@ -97,11 +100,13 @@ class ChromiumPage extends EnginePage {
   }
 }
 
-// Chromium emulates everything the tests ask: touch, a pixel ratio, no network.
+// Chromium emulates everything the tests ask: touch, a pixel ratio, no network, the colour
+// scheme and a contrast theme (the context's colorScheme and forcedColors).
 export async function startSession(site, {locale} = {}) {
   const session = await start(site);
   return {
-    engine: 'chromium', touch: true, scale: true, offline: true, preload: true, url: session.url,
+    engine: 'chromium', touch: true, scale: true, offline: true, preload: true, scheme: true,
+    url: session.url,
     version: `Chromium ${session.browser.version()}`,
     server: session.server, browser: session.browser,
     async newPage({watch = false, init = null, path = '', blockWorkers = false, onError = console.error,

@@ -6,9 +6,14 @@
 //   scale     a device pixel ratio other than the screen's can be set
 //   offline   the browser can be cut off the network (else the server is stopped instead)
 //   preload   a script can run in a page before the page's own (newPage's init)
+//   scheme    a page can be given the light or dark scheme (newPage's colorScheme), and
+//             switched while it is open (setColorScheme); forcedColors: 'active' too
+//   schemeOnStart  only for the whole browser: start(site, {colorScheme: 'dark'})
 // and its version says the browser's name and version.
 // A page (EnginePage) takes trusted clicks, taps and keys, named as Playwright names them
-// ('Enter', 'Shift+Tab', 'Control+v'), and evaluates functions in the page.
+// ('Enter', 'Shift+Tab', 'Control+v'), and evaluates functions in the page. Its screenshot(clip)
+// is a PNG of that part of the viewport (CSS pixels), or of the whole viewport where the page
+// says wholeScreenshots (WebDriver's, WebKit); hover(selector) moves the mouse there.
 
 export const engines = ['chromium', 'firefox', 'webkit'];
 export const engineName = process.env.PELMORA_ENGINE || 'chromium';

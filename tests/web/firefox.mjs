@@ -23,6 +23,7 @@ class FirefoxPage extends EnginePage {
   click(selector) { return this.page.click(selector); }
   tap(selector) { return this.touch ? this.page.tap(selector) : this.page.click(selector); }
   clickAt(x, y) { return this.page.mouse.click(x, y); }
+  hover(selector) { return this.page.hover(selector); }
   async press(keys) {
     const {modifiers, key} = chord(keys);
     for (const m of modifiers) await this.page.keyboard.down(m);
@@ -30,6 +31,7 @@ class FirefoxPage extends EnginePage {
     for (const m of modifiers.reverse()) await this.page.keyboard.up(m);
   }
   type(text) { return this.page.keyboard.type(text); }
+  async screenshot(clip) { return Buffer.from(await this.page.screenshot({clip})); }
   setViewport(width, height) {
     return this.page.setViewport({...this.page.viewport(), width, height});
   }
@@ -52,8 +54,9 @@ class FirefoxPage extends EnginePage {
 }
 
 // Gecko's automation emulates a pixel ratio, and cannot cut the network. A touch screen (a coarse
-// pointer that does not hover, touch events, taps) is the whole browser's, from its start: touch.
-export async function startSession(site, {locale, touch = false} = {}) {
+// pointer that does not hover, touch events, taps) is the whole browser's, from its start: touch;
+// so is a colour scheme (colorScheme, 'light' or 'dark'; else the system's).
+export async function startSession(site, {locale, touch = false, colorScheme} = {}) {
   const server = await serve(site);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const prefs = {
@@ -65,11 +68,14 @@ export async function startSession(site, {locale, touch = false} = {}) {
     // The clipboard for the test's paste, without a user's gesture.
     'dom.events.testing.asyncClipboard': true,
     ...(locale ? {'intl.accept_languages': locale, 'intl.locale.requested': locale} : {}),
+    // What pages are told of the scheme: 0 dark, 1 light.
+    ...(colorScheme ? {'layout.css.prefers-color-scheme.content-override': colorScheme === 'dark' ? 0 : 1} : {}),
   };
   const browser = await puppeteer.launch({browser: 'firefox', executablePath, headless: true,
                                           extraPrefsFirefox: prefs});
   return {
-    engine: 'firefox', touch, touchOnStart: true, scale: true, offline: false, preload: true, url,
+    engine: 'firefox', touch, touchOnStart: true, schemeOnStart: true, colorScheme, scale: true,
+    offline: false, preload: true, url,
     server, browser,
     version: (await browser.version()).replace('firefox/', 'Firefox '),
     async newPage({watch = false, init = null, path = '', onError = console.error,

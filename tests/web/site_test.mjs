@@ -3,29 +3,32 @@
 //                      message-box|input-method|soft-keyboard|early-input|offline|installed-exit|
 //                      own-origin|languages|fit
 // PELMORA_SITE names the built site folder. The checks of chromiumOnly ask what only Chromium's
-// automation does here; the others run in every engine.
+// automation does here; the others run in every engine. Other check files (colours_test.mjs)
+// share the helpers and the runner exported here.
 import {readFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
+import {basename} from 'node:path';
+import {fileURLToPath} from 'node:url';
 import {engineName, start} from './engine.mjs';
 import {watchPage} from './chromium.mjs';
 
 const require = createRequire(import.meta.url);
 const site = process.env.PELMORA_SITE;
-const faults = [];
+export const faults = [];
 
 // A part of a check the engine's automation cannot make, and why.
-function skip(what, why) {
+export function skip(what, why) {
   console.log(`skip  ${what}: ${why}`);
 }
 
-function expect(what, found, wanted) {
+export function expect(what, found, wanted) {
   const same = JSON.stringify(found) === JSON.stringify(wanted);
   console.log(`${same ? 'ok  ' : 'FAIL'}  ${what}${same ? '' : `: expected ${JSON.stringify(wanted)}, found ${JSON.stringify(found)}`}`);
   if (!same) faults.push(what);
 }
 
 // A page of the engine under test, once the program runs.
-async function openWindow(session, options = {}) {
+export async function openWindow(session, options = {}) {
   const page = await session.newPage({onError: (error) => faults.push(error), ...options});
   await page.waitForSelector('.window[data-running]');
   return page;
@@ -41,7 +44,7 @@ async function sessionFor(session, device) {
 }
 
 // Chromium's own page (Playwright), for the checks only its automation makes.
-async function openChromium(session, options = {}) {
+export async function openChromium(session, options = {}) {
   const context = await session.browser.newContext({viewport: {width: 900, height: 500}, ...options});
   const page = await context.newPage();
   page.on('pageerror', (error) => faults.push('page error: ' + error.message));
@@ -51,9 +54,9 @@ async function openChromium(session, options = {}) {
   return page;
 }
 
-const focused = (page) => page.evaluate(() => document.activeElement.dataset.control ||
+export const focused = (page) => page.evaluate(() => document.activeElement.dataset.control ||
                                               document.activeElement.textContent);
-const bits = (page) => page.evaluate(() => Array.from({length: 8}, (_, i) =>
+export const bits = (page) => page.evaluate(() => Array.from({length: 8}, (_, i) =>
   document.getElementById(`chkBit(${i})`).checked ? 1 << i : 0).reduce((a, b) => a + b));
 const dialogTitle = (page) => page.evaluate(() => {
   const box = document.querySelector('dialog[open]');
@@ -62,7 +65,7 @@ const dialogTitle = (page) => page.evaluate(() => {
 
 // Phones and tablets (portrait and landscape) by Chromium's device emulation, and a desktop
 // browser's 1280 x 800 window zoomed to 200 % and 400 %.
-const phone = (width, height) => ({viewport: {width, height}, deviceScaleFactor: 2, isMobile: true,
+export const phone = (width, height) => ({viewport: {width, height}, deviceScaleFactor: 2, isMobile: true,
                                    hasTouch: true});
 const screens = [
   ['320 x 640', phone(320, 640)], ['360 x 780', phone(360, 780)], ['390 x 844', phone(390, 844)],
@@ -73,9 +76,9 @@ const screens = [
 ];
 
 // axe-core in the page, past its Content-Security-Policy.
-const axeSource = () => readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+export const axeSource = () => readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
-async function axeViolations(page) {
+export async function axeViolations(page) {
   return page.evaluate(async () =>
     (await axe.run(document)).violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`));
 }
@@ -667,24 +670,30 @@ const chromiumOnly = {
   fit: 'as languages: a language per browser context',
 };
 
-const name = process.argv[2];
-if (chromiumOnly[name] && engineName !== 'chromium') {
-  skip(`${name} in ${engineName}`, chromiumOnly[name]);
-  process.exit(0);
+// Runs the check the command line names, of checks; one of chromiumOnly (name: why) is
+// skipped in the other engines. Ends the process with the check's outcome.
+export async function run(checks, chromiumOnly = {}) {
+  const name = process.argv[2];
+  if (chromiumOnly[name] && engineName !== 'chromium') {
+    skip(`${name} in ${engineName}`, chromiumOnly[name]);
+    process.exit(0);
+  }
+  if (!checks[name] || !site) {
+    console.error(`usage: PELMORA_SITE=DIR node ${basename(process.argv[1])} ${Object.keys(checks).join('|')}`);
+    process.exit(2);
+  }
+  const session = await start(site);
+  try {
+    await checks[name](session);
+  } catch (error) {
+    faults.push(error.message);
+    console.log('FAIL  ' + error.message.split('\n')[0]);
+  } finally {
+    await session.close();
+    if (touchSession) await touchSession.close();
+  }
+  console.log(faults.length ? `${faults.length} faults` : 'all passed');
+  process.exit(faults.length ? 1 : 0);
 }
-if (!checks[name] || !site) {
-  console.error(`usage: PELMORA_SITE=DIR node site_test.mjs ${Object.keys(checks).join('|')}`);
-  process.exit(2);
-}
-const session = await start(site);
-try {
-  await checks[name](session);
-} catch (error) {
-  faults.push(error.message);
-  console.log('FAIL  ' + error.message.split('\n')[0]);
-} finally {
-  await session.close();
-  if (touchSession) await touchSession.close();
-}
-console.log(faults.length ? `${faults.length} faults` : 'all passed');
-process.exit(faults.length ? 1 : 0);
+
+if (process.argv[1] === fileURLToPath(import.meta.url)) await run(checks, chromiumOnly);

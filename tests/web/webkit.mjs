@@ -74,6 +74,16 @@ class WebKitPage extends EnginePage {
     await this.driver.actions().move({x: Math.round(x), y: Math.round(y), origin: Origin.VIEWPORT})
       .press().release().perform();
   }
+  // The whole viewport (WebDriver's screenshot), once the page has painted what it shows.
+  async screenshot() {
+    await this.evaluate(() => new Promise((go) => requestAnimationFrame(() => requestAnimationFrame(go))));
+    return Buffer.from(await this.driver.takeScreenshot(), 'base64');
+  }
+  get wholeScreenshots() { return true; }
+  async hover(selector) {
+    const {x, y} = await this.middleOf(selector);
+    await this.driver.actions().move({x: Math.round(x), y: Math.round(y), origin: Origin.VIEWPORT}).perform();
+  }
   async click(selector) {
     const {x, y} = await this.middleOf(selector);
     await this.clickAt(x, y);
@@ -172,8 +182,10 @@ class WebKitPage extends EnginePage {
   }
 }
 
-// WebKitGTK's automation emulates neither touch nor a pixel ratio, and cannot cut the network.
-export async function startSession(site, {locale} = {}) {
+// WebKitGTK's automation emulates neither touch nor a pixel ratio, and cannot cut the network. A
+// dark scheme is the whole browser's, from its start (colorScheme: 'dark', MiniBrowser's own
+// switch); else the GTK theme's light one.
+export async function startSession(site, {locale, colorScheme} = {}) {
   const server = await serve(site);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const {x, display} = await startX();
@@ -213,14 +225,16 @@ export async function startSession(site, {locale} = {}) {
     driver = await new Builder().usingServer(server).withCapabilities({
       browserName: 'MiniBrowser',
       'webkitgtk:browserOptions': {binary: miniBrowser(),
-                                   args: ['--automation']},
+                                   args: ['--automation',
+                                          ...(colorScheme === 'dark' ? ['--dark-mode'] : [])]},
     }).build();
   } catch (error) {
     await closeAll();
     throw error;
   }
   const session = {
-    engine: 'webkit', touch: false, scale: false, offline: false, preload: false, url, server, driver,
+    engine: 'webkit', touch: false, scale: false, offline: false, preload: false, schemeOnStart: true,
+    colorScheme: colorScheme || 'light', url, server, driver,
     version: `WebKitGTK ${(await driver.getCapabilities()).get('browserVersion')}`,
     // One window at a time: each page is the site loaded afresh in it.
     async newPage({watch = false, init = null, path = '', viewport = {width: 900, height: 500}} = {}) {
