@@ -145,9 +145,9 @@ void windowSpeaksTheLanguage(const std::string& language) {
                     return windowText(shown.Handle(spec));
             return std::string();
         };
-        check(text("optFunction", 0) == "CV-Wert berechnen", "German: CV-Wert berechnen");
-        check(text("cmdExit") == "Beenden", "German: Beenden");
-        check(text("cmdClear") == "L\u00f6schen", "German: L\u00f6schen");
+        check(text("optFunction", 0) == "CV berechnen", "German: CV berechnen");
+        check(text("cmdExit") == "Ende", "German: Ende");
+        check(text("cmdClear") == "Zur\u00fccksetzen", "German: Zur\u00fccksetzen");
         check(text("Frame1") == "Kreuzen Sie die Felder an, um die Bits zu setzen",
               "German: the frame's caption");
     }
@@ -197,8 +197,9 @@ std::string okButtonText() {
     return okText();
 }
 
-// Every caption within its control as Windows measures it in the control's own font; a check
-// box's or option's box and the gap after it take their share, a button's edges theirs.
+// Every caption within its control as Windows measures it in the control's own font, with a
+// few pixels to spare for a stand-in font a little wider than Arial; a check box's or option's
+// box and the gap after it take their share, a button's edges theirs.
 void everyTranslationFits() {
     std::vector<std::string> languages{"en"};
     for (const auto language : forms::ProgramCatalogue().languages)
@@ -211,10 +212,11 @@ void everyTranslationFits() {
             const std::wstring text = Widen(windowText(control));
             RECT box{};
             GetClientRect(control, &box);
-            int room = box.right - box.left;
             const auto scale = [&](int pixels) {
                 return MulDiv(pixels, static_cast<int>(forms::win32::DpiOfWindow(control)), 96);
             };
+            constexpr int margin = 3;
+            int room = box.right - box.left - scale(margin);
             if (spec.kind == forms::ControlKind::CheckBox ||
                 spec.kind == forms::ControlKind::OptionButton)
                 room -= GetSystemMetrics(SM_CXMENUCHECK) + scale(4);
