@@ -197,6 +197,14 @@ void Win32ScenarioDriver::Type(std::string_view text) {
     }
 }
 
+// An input method's result reaches the window as WM_IME_CHAR, one per UTF-16 unit.
+void Win32ScenarioDriver::Compose(std::string_view text) {
+    for (const wchar_t character : forms::win32::Widen(text)) {
+        PostMessageW(FocusTarget(), WM_IME_CHAR, character, 1);
+        forms::win32::DeliverPending();
+    }
+}
+
 void Win32ScenarioDriver::Paste(std::string_view text) {
     const std::wstring wide = forms::win32::Widen(text);
     const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
