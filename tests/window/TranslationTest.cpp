@@ -129,7 +129,7 @@ void TranslationTest::choice_data() {
     QTest::newRow("country catalogue, locale") << "pt_BR.UTF-8" << "pt_BR";
     QTest::newRow("country catalogue, tag") << "pt-BR" << "pt_BR";
     QTest::newRow("no catalogue for that country") << "pt_PT|sv" << "sv";
-    QTest::newRow("no catalogue, the next one") << "ja|fi|nl_BE" << "nl";
+    QTest::newRow("no catalogue, the next one") << "ja|el|nl_BE" << "nl";
     QTest::newRow("English first") << "en_GB|de" << "";
     QTest::newRow("C locale") << "C|de" << "";
     QTest::newRow("C.UTF-8") << "C.UTF-8" << "";
