@@ -17,7 +17,7 @@ from catalogue import read_mo
 NSIS_LANGUAGES = {
     "cs": "Czech", "da": "Danish", "de": "German", "es": "Spanish", "fi": "Finnish", "fr": "French",
     "hu": "Hungarian", "it": "Italian", "nb": "Norwegian", "nl": "Dutch", "pl": "Polish",
-    "pt_BR": "PortugueseBR", "sv": "Swedish",
+    "pt_BR": "PortugueseBR", "ru": "Russian", "sv": "Swedish", "uk": "Ukrainian",
 }
 
 ENGLISH = re.compile(r'^LangString (\w+) \$\{LANG_ENGLISH\} "(.*)"$')

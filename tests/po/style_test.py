@@ -10,7 +10,8 @@
   form does not fit, the guide's short form); the words for buttons and commands stand for
   nothing else; the guide's "Avoid" words appear nowhere.
 - Grammar and typography a guide asks for: French no-break spaces before : ; ! ? and inside
-  guillemets; Polish and Czech "Bit N" declined after a preposition that governs the genitive.
+  guillemets; Polish, Czech, Russian and Ukrainian "Bit N" declined after a preposition that
+  governs the genitive.
 - The installer: a button or page its texts name is the one NSIS's own language file for that
   language names (NSIS_LANGUAGE_DIR, Debian's nsis package), and a sentence NSIS's own pages say
   ("Click Next to continue.") is said as they say it."""
@@ -60,10 +61,12 @@ NSIS_SENTENCES = ["^ClickNext", "^ClickInstall", "^ClickUninstall"]
 NSIS_PAGE_BUTTONS = {"welcome": ["^NextBtn", "^CancelBtn"],
                      "finish": ["^BackBtn", "MUI_BUTTONTEXT_FINISH", "^CancelBtn"]}
 
-# Prepositions after which "Bit N" must be declined (genitive: "od bitu 0").
+# Prepositions after which "Bit N" must be declined (genitive: "od bitu 0", "от бита 0").
 GENITIVE = {
     "pl": r"\b(od|do|z|ze|bez|dla|u|obok|według|spoza|zamiast)\s+Bit\s+\d",
     "cs": r"\b(od|do|z|ze|bez|u|podle|kromě|místo)\s+Bit\s+\d",
+    "ru": r"\b(от|до|из|без|для|у|около|после|кроме)\s+(Bit|Бит)\s+\d",
+    "uk": r"\b(від|до|з|із|без|для|у|після|крім)\s+(Bit|Біт)\s+\d",
 }
 
 
