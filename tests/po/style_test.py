@@ -109,7 +109,10 @@ def words(text):
 
 
 def contains(text, form):
-    """Whether the text holds the form as a whole word (or words), in any case."""
+    """Whether the text holds the form as a whole word (or words), in any case; in a script
+    written without spaces between words (Japanese), anywhere."""
+    if re.search(r"[\u3000-\u9fff\uff00-\uffef]", form):
+        return form in text
     return re.search(r"(?<!\w)" + re.escape(form) + r"(?!\w)", text, re.I) is not None
 
 

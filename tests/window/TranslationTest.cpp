@@ -129,12 +129,12 @@ void TranslationTest::choice_data() {
     QTest::newRow("country catalogue, locale") << "pt_BR.UTF-8" << "pt_BR";
     QTest::newRow("country catalogue, tag") << "pt-BR" << "pt_BR";
     QTest::newRow("no catalogue for that country") << "pt_PT|sv" << "sv";
-    QTest::newRow("no catalogue, the next one") << "ja|el|nl_BE" << "nl";
+    QTest::newRow("no catalogue, the next one") << "ko|el|nl_BE" << "nl";
     QTest::newRow("English first") << "en_GB|de" << "";
     QTest::newRow("C locale") << "C|de" << "";
     QTest::newRow("C.UTF-8") << "C.UTF-8" << "";
     QTest::newRow("none at all") << "" << "";
-    QTest::newRow("none with a catalogue") << "ja|ko" << "";
+    QTest::newRow("none with a catalogue") << "ko|zh" << "";
     QTest::newRow("upper case") << "ES_es" << "es";
     // clang-format on
 }
