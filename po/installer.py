@@ -15,8 +15,10 @@ from catalogue import read_mo
 
 # The names of NSIS's language files for the catalogues' languages.
 NSIS_LANGUAGES = {
-    "cs": "Czech", "da": "Danish", "de": "German", "es": "Spanish", "fr": "French",
-    "it": "Italian", "nl": "Dutch", "pl": "Polish", "pt_BR": "PortugueseBR", "sv": "Swedish",
+    "cs": "Czech", "da": "Danish", "de": "German", "es": "Spanish", "fi": "Finnish",
+    "fr": "French", "hu": "Hungarian", "it": "Italian", "ja": "Japanese", "nb": "Norwegian",
+    "nl": "Dutch", "pl": "Polish", "pt_BR": "PortugueseBR", "ru": "Russian", "sv": "Swedish",
+    "uk": "Ukrainian",
 }
 
 ENGLISH = re.compile(r'^LangString (\w+) \$\{LANG_ENGLISH\} "(.*)"$')

@@ -284,6 +284,11 @@ def test_deb(build, version):
             check("(>=" in depends.get(library, ""),
                   f"Depends has a computed {library} (Depends: {fields['Depends']})")
         check("qt6-qpa-plugins" in depends, "Depends has the Qt platform plugins")
+        # The captions fit in Arial's widths: a font with its metrics is needed, not wished for.
+        fonts = [d for d in depends.values() if "fonts-liberation" in d.split("|")[0]]
+        check(len(fonts) == 1 and {a.split()[0] for a in fonts[0].split("|")} >=
+              {"fonts-liberation", "fonts-liberation2"},
+              f"Depends has a font with Arial's metrics, with its alternatives ({fonts})")
 
         listing = run("dpkg-deb", "-c", deb)
         strangers = [line for line in listing.splitlines() if line.split()[1] != "root/root"]

@@ -5,7 +5,7 @@
 
 Every language of LINGUAS has its catalogue, and every catalogue translates every message of
 the template, none fuzzy, msgfmt --check clean, with the spaces around a text and what the
-program fills in kept; the template
+program fills in kept, and is merged with the template as it stands; the template
 is what pot.py extracts from the sources today, and a text added to the code but not to the
 template would be found."""
 
@@ -81,6 +81,13 @@ def main():
                 if sorted(re.findall(r"%s|\$\{\w+\}", m)) !=
                 sorted(re.findall(r"%s|\$\{\w+\}", entries[m]))]
         check(not lost, f"{language}: every %s and ${{NAME}} kept ({lost})")
+        # Merged with today's template: its date, its references and its comments for the
+        # translator, so what a translator reads is what the code says now.
+        merged = subprocess.run(["msgmerge", "--quiet", "-o", "-", str(catalogue),
+                                 str(po / "pelmora.pot")], capture_output=True, text=True)
+        check(merged.returncode == 0 and merged.stdout == catalogue.read_text(encoding="utf-8"),
+              f"{language}: merged with the template (msgmerge --update po/{language}.po "
+              f"po/pelmora.pot) {merged.stderr.strip()}")
 
     with tempfile.TemporaryDirectory() as work:
         work = pathlib.Path(work)

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,6 +65,13 @@ void QtScenarioDriver::Press(std::string_view key) {
 void QtScenarioDriver::Type(std::string_view text) {
     for (const char32_t c : forms::qt::ToQString(text).toUcs4())
         MainWindow::typeCharacter(FocusTarget(), c);
+}
+
+// As an input method ends a composition: one event that commits the whole text.
+void QtScenarioDriver::Compose(std::string_view text) {
+    QInputMethodEvent commit;
+    commit.setCommitString(forms::qt::ToQString(text));
+    QApplication::sendEvent(FocusTarget(), &commit);
 }
 
 void QtScenarioDriver::Paste(std::string_view text) {

@@ -53,6 +53,9 @@ public:
     virtual void Click(std::string_view control) = 0;
     virtual void Press(std::string_view key) = 0;
     virtual void Type(std::string_view text) = 0;
+    // Text an input method commits at once (a Japanese word once converted). A front end whose
+    // toolkit gives it no path of its own gets it typed.
+    virtual void Compose(std::string_view text) { Type(text); }
     // The text put on the clipboard, then Ctrl+V to the control with the focus.
     virtual void Paste(std::string_view text) = 0;
     // The close box of the title bar.

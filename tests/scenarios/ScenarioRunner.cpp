@@ -114,6 +114,8 @@ std::string ScenarioRunner::Perform(ScenarioDriver& driver, const Scenario::Step
             driver.Press(w[i]);
     else if (verb == "type" && w.size() == 2)
         driver.Type(w[1]);
+    else if (verb == "compose" && w.size() == 2)
+        driver.Compose(w[1]);
     else if (verb == "paste" && w.size() == 2)
         driver.Paste(w[1]);
     else if (verb == "close" && w.size() == 1)

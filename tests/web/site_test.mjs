@@ -576,7 +576,7 @@ const checks = {
       {locale: 'en-US', lang: 'en', option: 'Calculate CV Value', exit: 'Exit',
        description: 'weight 128', title: 'CV Value Required', ok: 'OK',
        ended: 'Pelmora has ended. Start Pelmora again'},
-      {locale: 'de-DE', lang: 'de', option: 'CV-Wert berechnen', exit: 'Beenden',
+      {locale: 'de-DE', lang: 'de', option: 'CV berechnen', exit: 'Ende',
        description: 'Wertigkeit 128', title: 'CV-Wert erforderlich', ok: 'OK',
        ended: 'Pelmora wurde beendet. Pelmora erneut starten'},
       {locale: 'es-ES', lang: 'es', option: 'Calcular valor CV', exit: 'Salir',

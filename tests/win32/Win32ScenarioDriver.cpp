@@ -7,6 +7,7 @@
 #include "tests/scenarios/Scenario.h"
 
 #include <commctrl.h>
+#include <imm.h>
 
 #include <array>
 #include <cctype>
@@ -195,6 +196,24 @@ void Win32ScenarioDriver::Type(std::string_view text) {
         PostMessageW(FocusTarget(), WM_CHAR, character, 1);
         forms::win32::DeliverPending();
     }
+}
+
+// As an input method ends a composition: the text set as the input context's composition, then
+// completed, which hands the window its result as the system's input method does.
+void Win32ScenarioDriver::Compose(std::string_view text) {
+    std::wstring wide = forms::win32::Widen(text);
+    const HWND target = FocusTarget();
+    const HIMC context = ImmGetContext(target);
+    const bool composed =
+        context &&
+        ImmSetCompositionStringW(context, SCS_SETSTR, wide.data(),
+                                 static_cast<DWORD>(wide.size() * sizeof(wchar_t)), nullptr, 0) &&
+        ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0);
+    if (context)
+        ImmReleaseContext(target, context);
+    if (!composed)
+        throw std::runtime_error("the input method took no composition");
+    forms::win32::DeliverPending();
 }
 
 void Win32ScenarioDriver::Paste(std::string_view text) {

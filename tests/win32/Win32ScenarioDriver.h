@@ -25,6 +25,7 @@ public:
     void Click(std::string_view control) override;
     void Press(std::string_view key) override;
     void Type(std::string_view text) override;
+    void Compose(std::string_view text) override;
     void Paste(std::string_view text) override;
     void Close() override;
 

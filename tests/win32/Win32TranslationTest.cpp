@@ -1,9 +1,10 @@
 // The Windows program in the user's language, under Windows or Wine:
-//     pelmora-l10n-test LANGUAGE
+//     pelmora-l10n-test LANGUAGE [DPI]
 // LANGUAGE is what the system's user language must choose ("de" for a German user, "en" for
-// an English one). Checks the window's texts, what a screen reader is told of every control,
-// the message box's button, and that every language's captions fit their controls as Windows
-// measures them in the controls' own fonts.
+// an English one); DPI, where given, is the system's DPI the caller has set (144 for 150 %).
+// Checks the window's texts, what a screen reader is told of every control, the message box's
+// button, and that every language's captions fit their controls as Windows measures them in the
+// controls' own fonts.
 
 #include "forms/Application.h"
 #include "forms/Catalogue.h"
@@ -145,9 +146,9 @@ void windowSpeaksTheLanguage(const std::string& language) {
                     return windowText(shown.Handle(spec));
             return std::string();
         };
-        check(text("optFunction", 0) == "CV-Wert berechnen", "German: CV-Wert berechnen");
-        check(text("cmdExit") == "Beenden", "German: Beenden");
-        check(text("cmdClear") == "L\u00f6schen", "German: L\u00f6schen");
+        check(text("optFunction", 0) == "CV berechnen", "German: CV berechnen");
+        check(text("cmdExit") == "Ende", "German: Ende");
+        check(text("cmdClear") == "Zur\u00fccksetzen", "German: Zur\u00fccksetzen");
         check(text("Frame1") == "Kreuzen Sie die Felder an, um die Bits zu setzen",
               "German: the frame's caption");
     }
@@ -197,9 +198,10 @@ std::string okButtonText() {
     return okText();
 }
 
-// Every caption within its control as Windows measures it in the control's own font; a check
-// box's or option's box and the gap after it take their share, a button's edges theirs.
-void everyTranslationFits() {
+// Every caption within its control as Windows measures it in the control's own font, with a
+// few pixels to spare for a stand-in font a little wider than Arial; a check box's or option's
+// box and the gap after it take their share, a button's edges theirs.
+void everyTranslationFits(UINT expectedDpi) {
     std::vector<std::string> languages{"en"};
     for (const auto language : forms::ProgramCatalogue().languages)
         languages.emplace_back(language);
@@ -211,10 +213,11 @@ void everyTranslationFits() {
             const std::wstring text = Widen(windowText(control));
             RECT box{};
             GetClientRect(control, &box);
-            int room = box.right - box.left;
             const auto scale = [&](int pixels) {
                 return MulDiv(pixels, static_cast<int>(forms::win32::DpiOfWindow(control)), 96);
             };
+            constexpr int margin = 3;
+            int room = box.right - box.left - scale(margin);
             if (spec.kind == forms::ControlKind::CheckBox ||
                 spec.kind == forms::ControlKind::OptionButton)
                 room -= GetSystemMetrics(SM_CXMENUCHECK) + scale(4);
@@ -248,7 +251,13 @@ void everyTranslationFits() {
         forms::win32::DeliverPending();
         if (frame)
             measure(shown.Handle(*frame), *frame);
-        check(faults.empty(), language + ": every caption fits its control" + faults);
+        const UINT dpi = forms::win32::DpiOfWindow(shown.form->Window());
+        if (expectedDpi != 0)
+            check(dpi == expectedDpi, language + ": the window is shown at " +
+                                          std::to_string(expectedDpi) + " dpi (found " +
+                                          std::to_string(dpi) + ")");
+        check(faults.empty(), language + ": every caption fits its control at " +
+                                  std::to_string(dpi) + " dpi" + faults);
     }
 }
 
@@ -256,11 +265,13 @@ void everyTranslationFits() {
 
 int main(int argc, char** argv) {
     forms::Application app(argc, argv);
-    if (argc != 2) {
-        std::cerr << "usage: pelmora-l10n-test LANGUAGE\n";
+    if (argc != 2 && argc != 3) {
+        std::cerr << "usage: pelmora-l10n-test LANGUAGE [DPI]\n";
         return 2;
     }
     try {
+        // The system's DPI the fit checks must see, where the caller has set one.
+        const UINT expectedDpi = argc == 3 ? static_cast<UINT>(std::stoul(argv[2])) : 0;
         CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         windowSpeaksTheLanguage(argv[1]);
         screenReaderNamesEveryControl();
@@ -269,7 +280,7 @@ int main(int argc, char** argv) {
                                          " (found " + quoted(ok) + ")");
         forms::UseLanguages({"es"});
         check(okButtonText() == "Aceptar", "in Spanish it says Aceptar, from our catalogue");
-        everyTranslationFits();
+        everyTranslationFits(expectedDpi);
         CoUninitialize();
     } catch (const std::exception& error) {
         std::cout << "FAILED  " << error.what() << "\n";

@@ -11,7 +11,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -129,12 +129,12 @@ void TranslationTest::choice_data() {
     QTest::newRow("country catalogue, locale") << "pt_BR.UTF-8" << "pt_BR";
     QTest::newRow("country catalogue, tag") << "pt-BR" << "pt_BR";
     QTest::newRow("no catalogue for that country") << "pt_PT|sv" << "sv";
-    QTest::newRow("no catalogue, the next one") << "ja|fi|nl_BE" << "nl";
+    QTest::newRow("no catalogue, the next one") << "ko|el|nl_BE" << "nl";
     QTest::newRow("English first") << "en_GB|de" << "";
     QTest::newRow("C locale") << "C|de" << "";
     QTest::newRow("C.UTF-8") << "C.UTF-8" << "";
     QTest::newRow("none at all") << "" << "";
-    QTest::newRow("none with a catalogue") << "ja|ko" << "";
+    QTest::newRow("none with a catalogue") << "ko|zh" << "";
     QTest::newRow("upper case") << "ES_es" << "es";
     // clang-format on
 }
@@ -149,7 +149,7 @@ void TranslationTest::choice() {
 void TranslationTest::germanWindow() {
     MainWindow w;
     QCOMPARE(w.window().windowTitle(), QStringLiteral("Pelmora"));
-    QCOMPARE(w.option(0)->text(), QStringLiteral("CV-Wert berechnen"));
+    QCOMPARE(w.option(0)->text(), QStringLiteral("CV berechnen"));
     QCOMPARE(w.option(1)->text(), QStringLiteral("CV-Bits ermitteln"));
     QCOMPARE(w.option(0)->toolTip(),
              QStringLiteral(" Die einzelnen Bits setzen, um den CV-Wert zu berechnen "));
@@ -160,8 +160,9 @@ void TranslationTest::germanWindow() {
     QCOMPARE(w.bit(7)->text(), QStringLiteral("Bit 7"));
     QCOMPARE(w.label(QStringLiteral("lblCV_Value"))->text(), QStringLiteral("CV-Wert:"));
     QCOMPARE(w.button(QStringLiteral("cmdEvaluate"))->text(), QStringLiteral("Auswerten"));
-    QCOMPARE(w.button(QStringLiteral("cmdClear"))->text(), QStringLiteral("Löschen"));
-    QCOMPARE(w.button(QStringLiteral("cmdExit"))->text(), QStringLiteral("Beenden"));
+    // Not "Löschen": that is the context menu's Delete, and one word names one command.
+    QCOMPARE(w.button(QStringLiteral("cmdClear"))->text(), QStringLiteral("Zurücksetzen"));
+    QCOMPARE(w.button(QStringLiteral("cmdExit"))->text(), QStringLiteral("Ende"));
     QCOMPARE(w.button(QStringLiteral("cmdExit"))->toolTip(), QStringLiteral(" Programm beenden "));
     QCOMPARE(w.label(QStringLiteral("lblCredit"))->text(),
              QStringLiteral("Pelmora v1.0 \u00a9 2026 The Pelmora authors"));
@@ -186,7 +187,7 @@ void TranslationTest::germanAccessibility() {
     QCOMPARE(name(w.bit(0)), QStringLiteral("Bit 0"));
     QCOMPARE(description(w.bit(7)), QStringLiteral("Wertigkeit 128"));
     QCOMPARE(description(w.bit(0)), QStringLiteral("Wertigkeit 1"));
-    QCOMPARE(name(w.button(QStringLiteral("cmdExit"))), QStringLiteral("Beenden"));
+    QCOMPARE(name(w.button(QStringLiteral("cmdExit"))), QStringLiteral("Ende"));
 }
 
 // Both message boxes as the toolkit shows them, titles, texts and button in German.
@@ -262,17 +263,22 @@ void TranslationTest::everyTranslationFits_data() {
         QTest::newRow(qPrintable(language)) << language;
 }
 
-// Every caption in its control's own width, in the control's font as Qt measures it; a check
-// box's or option's indicator and its spacing take their share first. The frame's caption is
-// checked in both modes.
+// Every caption in its control's own width, in the control's font as Qt measures it, with a
+// few pixels to spare: a check box's or option's indicator and its spacing take their share
+// first. The frame's caption is checked in both modes. Measured in logical pixels, so the same
+// test at every scale factor (QT_SCALE_FACTOR) finds what rounding at that scale takes away.
+// A caption that does not fit gets a shorter translation, never a wider control.
 void TranslationTest::everyTranslationFits() {
     QFETCH(QString, language);
     const LanguageScope scope(language);
     MainWindow w;
+    // Room left over, so a caption is not cut off by a stand-in font a little wider than
+    // Arial, nor by a scale's rounding.
+    constexpr double margin = 3;
     QStringList faults;
     const auto check = [&](QWidget* widget, const QString& text) {
         const QStyle* style = widget->style();
-        int room = widget->width();
+        double room = widget->width() - margin;
         if (qobject_cast<QCheckBox*>(widget))
             room -= style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, widget) +
                     style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, widget);
@@ -284,7 +290,7 @@ void TranslationTest::everyTranslationFits() {
                          style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, widget));
         else if (qobject_cast<QGroupBox*>(widget))
             room -= 2 * 8; // the title's indent, and as much again at its end
-        const int needed = QFontMetrics(widget->font()).horizontalAdvance(text);
+        const double needed = QFontMetricsF(widget->font()).horizontalAdvance(text);
         if (needed > room)
             faults << QStringLiteral("%1 \"%2\": %3 px in %4")
                           .arg(widget->objectName(), text)
