@@ -7,10 +7,11 @@
 // share the helpers and the runner exported here.
 import {readFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
-import {basename} from 'node:path';
+import {basename, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {engineName, start} from './engine.mjs';
 import {watchPage} from './chromium.mjs';
+import {filesOf} from '../../packaging/web/precache.mjs';
 
 const require = createRequire(import.meta.url);
 const site = process.env.PELMORA_SITE;
@@ -479,8 +480,9 @@ const checks = {
       await page.waitForSelector('.window[data-running]');
       await ready();
       const files = await page.evaluate(async () => (await (await fetch('manifest.webmanifest')).json()));
-      // The service worker holds the site's ten files (sw.js's list).
-      await page.waitFor(async () => (await (await caches.open((await caches.keys())[0])).keys()).length >= 10);
+      // The service worker holds every file of the site its list names.
+      await page.waitFor(async (count) => (await (await caches.open((await caches.keys())[0])).keys()).length === count,
+                         filesOf(readFileSync(join(site, 'sw.js'), 'utf8')).length);
       if (session.engine === 'chromium') {
         const cdp = await page.page.context().newCDPSession(page.page);
         const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');

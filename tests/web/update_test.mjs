@@ -21,11 +21,6 @@ if (!site) {
 }
 const faults = [];
 
-// A part of the test the engine's automation cannot make, and why.
-function skip(what, why) {
-  console.log(`skip  ${what}: ${why}`);
-}
-
 function expect(what, found, wanted) {
   const same = JSON.stringify(found) === JSON.stringify(wanted);
   console.log(`${same ? 'ok  ' : 'FAIL'}  ${what}${same ? '' : `: expected ${JSON.stringify(wanted)}, found ${JSON.stringify(found)}`}`);
@@ -78,7 +73,8 @@ const state = async (page) => ordered(await page.evaluate(async () => {
   const mark = document.querySelector('meta[name="build"]');
   return {build: mark ? mark.content : 'A', caches: caches_};
 }));
-// Each cache's files by name in order (a driver may hand an object's keys back in any order).
+// An object's keys in order (a driver may hand them back in any order); each cache's files so.
+const byName = (object) => Object.fromEntries(Object.entries(object).sort());
 const ordered = ({build, caches}) => ({build, caches: Object.fromEntries(
   Object.entries(caches).map(([key, files]) => [key, Object.fromEntries(files.sort())]))});
 
@@ -101,10 +97,11 @@ const publish = (dir) => cpSync(dir, published, {recursive: true});
 let opener = null;
 
 // A start of the app: a new tab in the same browser profile, ready once the program runs. One
-// page of the app is open at a time (WebKit's driver works in one window at a time).
+// page of the app is open at a time. WebKit's driver has one profile, and takes input only in
+// the window a closed page leaves standing ready: its new page is the site loaded there.
 async function open() {
   const began = Date.now();
-  const page = await opener.openTab(session.url);
+  const page = session.engine === 'webkit' ? await session.newPage() : await opener.openTab(session.url);
   await page.waitForSelector('.window[data-running]');
   return {page, ms: Date.now() - began};
 }
@@ -138,15 +135,7 @@ try {
     await network.set(mode, ms);
     const {page, ms: took} = await open();
     const answeredBefore = network.answered();
-    if (session.engine === 'webkit' && mode !== 'gone') {
-      // Its driver holds every input back while a load is pending, here the background check
-      // for a newer build, which this network never answers in time: the running window is
-      // what can be seen.
-      skip(`network ${mode}: a click`, 'WebKitWebDriver sends no input while a load is pending');
-      expect(`network ${mode}: the window runs`, await page.evaluate(() => !!document.querySelector('.window[data-running]')), true);
-    } else {
-      expect(`network ${mode}: the window works`, await works(page), true);
-    }
+    expect(`network ${mode}: the window works`, await works(page), true);
     expect(`network ${mode}: it opened with no answer from the network`, answeredBefore, 0);
     expect(`network ${mode}: it runs build A`, (await state(page)).build, 'A');
     times[mode] = took;
@@ -172,12 +161,12 @@ try {
   expect('the next start runs B', now.build, 'B');
   expect('B in use: the cache holds B alone, every file of it', Object.values(now.caches), [hashesB]);
   expect('B in use: the window works', await works(page), true);
-  expect('B in use: every file the page is given is B\'s', await page.evaluate(async (names) => {
+  expect('B in use: every file the page is given is B\'s', byName(await page.evaluate(async (names) => {
     const hex = (b) => Array.from(new Uint8Array(b), (x) => x.toString(16).padStart(2, '0')).join('');
     const out = {};
     for (const name of names) out[name] = hex(await crypto.subtle.digest('SHA-256', await (await fetch(name)).arrayBuffer()));
     return out;
-  }, Object.keys(hashesB)), hashesB);
+  }, Object.keys(hashesB))), hashesB);
 
   // (c) Build C is published, and its WebAssembly breaks off halfway: B stays whole and in use;
   // the next good visit completes C, and the start after it runs C.
