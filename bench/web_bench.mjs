@@ -15,6 +15,8 @@ import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs'
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {engines, poll, start} from '../tests/web/engine.mjs';
+import {badNetwork} from '../tests/web/network.mjs';
+import {filesOf} from '../packaging/web/precache.mjs';
 
 const [siteDir, runsArg, engineArg] = process.argv.slice(2);
 const engine = engineArg || process.env.PELMORA_ENGINE || 'chromium';
@@ -132,6 +134,63 @@ async function readyAgainstFloorIn(name) {
   });
 }
 
+// The first visit ends once the service worker holds every file of the site it lists.
+const keptFiles = filesOf(readFileSync(join(siteDir, 'sw.js'), 'utf8')).length;
+function kept(page) {
+  return page.evaluate(async (count) => {
+    await navigator.serviceWorker.ready;
+    for (;;) {
+      const keys = await caches.keys();
+      if (keys.length && (await (await caches.open(keys[0])).keys()).length === count) return;
+      await new Promise((done) => setTimeout(done, 20));
+    }
+  }, keptFiles);
+}
+
+// A returning visit on a network that takes requests and never answers them, against one with
+// the browser offline: a phone's context (412 x 915 with touch, 4 x CPU slowdown) that has kept
+// the site on a first visit, each start a new tab in it, the two taking turns. Three runs of
+// PAIRS starts each, the ratio of the medians.
+async function returningOnHangingNetwork() {
+  const network = badNetwork(session.server);
+  const device = {viewport: {width: 412, height: 915}, deviceScaleFactor: 2.625, isMobile: true,
+                  hasTouch: true};
+  const ratios = [];
+  for (let run = 1; run <= 3; ++run) {
+    const context = await session.browser.newContext(device);
+    await context.addInitScript(watchReady);
+    const first = await context.newPage();
+    await first.goto(session.url);
+    await kept(first);
+    await first.close();
+    const starts = {offline: [], hanging: []};
+    for (let pair = 0; pair < PAIRS; ++pair) {
+      for (const how of ['offline', 'hanging']) {
+        await context.setOffline(how === 'offline');
+        await network.set(how === 'hanging' ? 'hang' : 'normal');
+        const page = await context.newPage();
+        const cdp = await context.newCDPSession(page);
+        await cdp.send('Emulation.setCPUThrottlingRate', {rate: 4});
+        await page.goto(session.url);
+        starts[how].push((await readyTime(page)).ready);
+        await page.close();
+      }
+    }
+    await context.setOffline(false);
+    await network.set('normal');
+    await context.close();
+    const ratio = median(starts.hanging) / median(starts.offline);
+    ratios.push(ratio);
+    console.log(`returning visit, phone, run ${run}: network hanging ${median(starts.hanging).toFixed(0)} ms ` +
+                `(${Math.min(...starts.hanging).toFixed(0)}-${Math.max(...starts.hanging).toFixed(0)}), ` +
+                `offline ${median(starts.offline).toFixed(0)} ms ` +
+                `(${Math.min(...starts.offline).toFixed(0)}-${Math.max(...starts.offline).toFixed(0)}), ` +
+                `ratio ${ratio.toFixed(2)}, medians of ${PAIRS} starts each`);
+  }
+  console.log(`returning visit, phone, hanging against offline: ratio ${Math.min(...ratios).toFixed(2)} ` +
+              `to ${Math.max(...ratios).toFixed(2)} over 3 runs`);
+}
+
 function median(values) {
   if (typeof values[0] === 'object') {
     const result = {};
@@ -179,21 +238,14 @@ try {
     served.length = 0;
     await page.goto(session.url);
     cold.push(await readyTime(page));
-    // The first visit ends once the service worker holds the whole site.
-    await page.evaluate(async () => {
-      await navigator.serviceWorker.ready;
-      for (;;) {
-        const keys = await caches.keys();
-        if (keys.length && (await (await caches.open(keys[0])).keys()).length >= 10) return;
-        await new Promise((done) => setTimeout(done, 20));
-      }
-    });
+    await kept(page);
     if (!firstVisit) firstVisit = [...served];
     await page.reload();
     warm.push(await readyTime(page));
     await context.close();
   }
   await readyAgainstFloor();
+  await returningOnHangingNetwork();
 } finally {
   await session.close();
   rmSync(site, {recursive: true, force: true});
