@@ -619,11 +619,15 @@ const checks = {
   // Every caption within its control at the described geometry, in every language of the
   // catalogues (PELMORA_LANGUAGES) and in English: a check box's or option's text in what its box
   // leaves, a button's inside its padding and border, the frame's legend inside the frame.
+  // Each caption keeps a few pixels to spare, so that hinting and another font's small
+  // differences cannot clip it, at every zoom from 100 to 200 %.
   async fit(session) {
     const languages = ['en', ...(process.env.PELMORA_LANGUAGES || '').split(',').filter(Boolean)];
-    for (const language of languages) {
-      const page = await openChromium(session, {locale: language.replace('_', '-')});
-      const measure = () => page.evaluate(() => {
+    const margin = 3;
+    for (const language of languages) for (const zoom of [1, 1.25, 1.5, 2]) {
+      const page = await openChromium(session, {locale: language.replace('_', '-'),
+                                                deviceScaleFactor: zoom});
+      const measure = () => page.evaluate((margin) => {
         const context = document.createElement('canvas').getContext('2d');
         const faults = [];
         const texts = '.window legend, .window .choice span:not(.unseen), .window .button, .window .label';
@@ -641,15 +645,16 @@ const checks = {
           const end = box.right - (text.matches('.button') ?
             parseFloat(style.borderRightWidth) + parseFloat(style.paddingRight) :
             text.matches('legend') ? 8 : 0);
-          if (needed > end - start + 0.5)
+          if (needed + margin > end - start)
             faults.push(`"${words}": ${needed.toFixed(1)} px in ${(end - start).toFixed(1)}`);
         }
         return faults;
-      });
+      }, margin);
       const faults = await measure();
       await page.click('[id="optFunction(1)"]');
       faults.push(...await measure());
-      expect(`${language}: every caption fits its control`, faults, []);
+      expect(`${language} at ${zoom * 100} %: every caption fits its control with ${margin} px to spare`,
+             faults, []);
       await page.context().close();
     }
   },
