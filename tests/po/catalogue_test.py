@@ -83,9 +83,12 @@ def main():
         check(not lost, f"{language}: every %s and ${{NAME}} kept ({lost})")
         # Merged with today's template: its date, its references and its comments for the
         # translator, so what a translator reads is what the code says now.
-        merged = subprocess.run(["msgmerge", "--quiet", "-o", "-", str(catalogue),
+        # Lines compared unwrapped: gettext versions wrap long lines differently.
+        merged = subprocess.run(["msgmerge", "--quiet", "--no-wrap", "-o", "-", str(catalogue),
                                  str(po / "pelmora.pot")], capture_output=True, text=True)
-        check(merged.returncode == 0 and merged.stdout == catalogue.read_text(encoding="utf-8"),
+        unwrapped = subprocess.run(["msgcat", "--no-wrap", str(catalogue)], capture_output=True,
+                                   text=True, check=True).stdout
+        check(merged.returncode == 0 and merged.stdout == unwrapped,
               f"{language}: merged with the template (msgmerge --update po/{language}.po "
               f"po/pelmora.pot) {merged.stderr.strip()}")
 

@@ -13,8 +13,8 @@
   guillemets; Polish, Czech, Russian and Ukrainian "Bit N" declined after a preposition that
   governs the genitive.
 - The installer: a button or page its texts name is the one NSIS's own language file for that
-  language names (NSIS_LANGUAGE_DIR, Debian's nsis package), and a sentence NSIS's own pages say
-  ("Click Next to continue.") is said as they say it."""
+  language names (NSIS_LANGUAGE_DIR, Debian's nsis package); where a sentence NSIS's own pages
+  say ("Click Next to continue.") is said otherwise, it is noted."""
 
 import pathlib
 import re
@@ -215,11 +215,13 @@ def check_french_spacing(catalogue):
 def check_installer(language, catalogue, installer_messages, english, native):
     for message in installer_messages:
         text = catalogue[message][0]
+        # NSIS words its own sentences differently from one version to the next (Debian 12's
+        # 3.08 and 13's 3.11 differ in fi, pt_BR and uk), so a sentence said otherwise than the
+        # installed NSIS says it is only noted; the buttons it names are checked below.
         for key in NSIS_SENTENCES:
-            if english.get(key) and english[key] in message:
-                check(native.get(key, "") in text,
-                      f"{language}: the installer says \"{native.get(key)}\" as NSIS's own pages "
-                      f"do, where the English says \"{english[key]}\" (found {text!r})")
+            if english.get(key) and english[key] in message and native.get(key, "") not in text:
+                print(f"note    {language}: NSIS's own pages here say \"{native.get(key)}\" "
+                      f"where the English says \"{english[key]}\" (found {text!r})")
         for key in NSIS_BUTTONS + NSIS_PAGES:
             name = plain(english.get(key, ""))
             if name and re.search(r"(?<!\w)" + re.escape(name) + r"(?!\w)", message):
