@@ -184,7 +184,9 @@ FrameParts frameParts(QGroupBox& frame, const QWidget& firstInside) {
             .translated(origin);
     const QRect outer(origin, frame.size());
     const QPoint c = outer.center();
-    const int belowCaption = caption.bottom() + 1;
+    // The top line runs level with the caption, or below it (Qt 6.8 puts it a pixel higher
+    // than 6.4): the band spans both, far right of the caption's text.
+    const int belowCaption = caption.top();
     const int aboveControls = firstInside.mapTo(frame.window(), QPoint()).y() - 1;
     return {caption,
             {QRect(outer.left(), c.y() - 10, 8, 20), QRect(outer.right() - 7, c.y() - 10, 8, 20),
