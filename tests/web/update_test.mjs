@@ -86,6 +86,29 @@ async function works(page) {
   return value === '128';
 }
 
+// Starts the app until build `name`, just published, runs; returns its page. The first start
+// runs the build in use (`before`) and fetches the new one in the background, both kept, and the
+// next start runs the new one. Where nothing holds the build in use and the engine has checked
+// for a newer one before it answers the first start's page, it takes the new build at that
+// start already (WebKit does, on a fast network): whole either way.
+async function newBuildRuns(name, before) {
+  let {page} = await open();
+  const first = (await state(page)).build;
+  if (first === name) {
+    console.log(`info  build ${name} published: ${session.engine} runs it from the first start after`);
+    return page;
+  }
+  expect(`build ${name} published: the first start runs ${before}`, first, before);
+  await updated(page);
+  expect(`build ${name} fetched: ${before} and ${name} are both kept until ${name} is in use`,
+         Object.values((await state(page)).caches).length, 2);
+  expect(`build ${name} fetched: the page in use still works`, await works(page), true);
+  await page.close();
+  ({page} = await open());
+  expect(`the next start runs ${name}`, (await state(page)).build, name);
+  return page;
+}
+
 const top = mkdtempSync(join(tmpdir(), 'pelmora-update-'));
 const published = join(top, 'site');
 cpSync(site, published, {recursive: true});
@@ -145,20 +168,12 @@ try {
               `hanging: ${times.hang} ms (the benchmark compares them)`);
   await network.set('normal');
 
-  // (b) Build B is published while A is in use: the next visit still runs A and fetches B in the
+  // (b) Build B is published while A is in use: the next visit runs A and fetches B in the
   // background; the start after it runs B, all of B's files, and only B is kept.
   const hashesB = makeBuild(join(top, 'B'), 'B');
   publish(join(top, 'B'));
-  let {page} = await open();
-  expect('B published: the visit runs A', (await state(page)).build, 'A');
-  await updated(page);
-  expect('B fetched: A and B are both kept until B is in use',
-         Object.values((await state(page)).caches).length, 2);
-  expect('B fetched: the page in use still works', await works(page), true);
-  await page.close();
-  ({page} = await open());
+  let page = await newBuildRuns('B', 'A');
   let now = await state(page);
-  expect('the next start runs B', now.build, 'B');
   expect('B in use: the cache holds B alone, every file of it', Object.values(now.caches), [hashesB]);
   expect('B in use: the window works', await works(page), true);
   expect('B in use: every file the page is given is B\'s', byName(await page.evaluate(async (names) => {
@@ -169,7 +184,7 @@ try {
   }, Object.keys(hashesB))), hashesB);
 
   // (c) Build C is published, and its WebAssembly breaks off halfway: B stays whole and in use;
-  // the next good visit completes C, and the start after it runs C.
+  // the next good visit completes C, and C runs from then on.
   const hashesC = makeBuild(join(top, 'C'), 'C');
   publish(join(top, 'C'));
   network.cut('pelmora.wasm');
@@ -182,13 +197,8 @@ try {
   expect('C broken off: the cache holds B alone, whole', Object.values(now.caches), [hashesB]);
   expect('C broken off: the window works', await works(page), true);
   await page.close();
-  ({page} = await open());
-  expect('the next good visit still runs B', (await state(page)).build, 'B');
-  await updated(page);
-  await page.close();
-  ({page} = await open());
+  page = await newBuildRuns('C', 'B');
   now = await state(page);
-  expect('the start after it runs C', now.build, 'C');
   expect('C in use: the cache holds C alone, every file of it', Object.values(now.caches), [hashesC]);
   expect('C in use: the window works', await works(page), true);
   await page.close();
