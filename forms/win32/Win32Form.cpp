@@ -86,7 +86,10 @@ void Win32Form::ShowWindow() {
     MONITORINFO info{};
     info.cbSize = sizeof(info);
     GetMonitorInfoW(monitor, &info);
-    Layout(DpiOfMonitor(monitor));
+    // The window was laid out when it was made; only another DPI calls for it again (fonts
+    // and all).
+    if (const UINT dpi = DpiOfMonitor(monitor); dpi != dpi_)
+        Layout(dpi);
     const RECT outer = OuterRect(dpi_);
     const int width = outer.right - outer.left;
     const int height = outer.bottom - outer.top;
