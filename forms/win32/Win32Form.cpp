@@ -95,7 +95,7 @@ void Win32Form::ShowWindow() {
     GetMonitorInfoW(monitor, &info);
     // The window was laid out when it was made; only another DPI calls for it again (fonts
     // and all).
-    if (const UINT dpi = DpiOfMonitor(monitor); dpi != dpi_)
+    if (const UINT dpi = DpiOfMonitor(monitor, window_); dpi != dpi_)
         Layout(dpi);
     const RECT outer = OuterRect(dpi_);
     const int width = outer.right - outer.left;
