@@ -25,8 +25,14 @@ QWidget* makeWidget(const ControlSpec& spec, QWidget* parent) {
     switch (spec.kind) {
     case ControlKind::Label:
         return new QLabel(caption, parent);
-    case ControlKind::Frame:
-        return new QtFrame(caption, parent);
+    case ControlKind::Frame: {
+        // A group box measures its title as it gets it: given after its own font, the
+        // window's font, which no control shows, is never loaded for it.
+        auto* frame = new QtFrame(QString(), parent);
+        frame->setFont(ArialFont(spec.fontSize, spec.bold));
+        frame->setTitle(caption);
+        return frame;
+    }
     case ControlKind::CommandButton:
         return new QPushButton(caption, parent);
     case ControlKind::CheckBox: {

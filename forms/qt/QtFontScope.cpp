@@ -6,8 +6,8 @@
 
 namespace forms::qt {
 
-QtFontScope::QtFontScope(double formPoints) : saved_(QApplication::font()) {
-    QApplication::setFont(ArialFont(formPoints, false));
+QtFontScope::QtFontScope(double points, bool bold) : saved_(QApplication::font()) {
+    QApplication::setFont(ArialFont(points, bold));
 }
 
 QtFontScope::~QtFontScope() {

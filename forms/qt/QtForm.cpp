@@ -15,12 +15,21 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace forms::qt {
 
 QtForm::QtForm(const FormSpec& spec)
     : Form(spec), window_(std::make_unique<QWidget>()), byId_(spec.controls.size()) {
     TranslateQtsOwnWords();
-    const QtFontScope fontScope(spec.fontSize);
+    // The font of the window's text box, if it has one, as that is the font its constructor
+    // meets; the window's own font may show in none of its controls.
+    const auto textBox =
+        std::find_if(spec.controls.begin(), spec.controls.end(),
+                     [](const ControlSpec& c) { return c.kind == ControlKind::TextBox; });
+    const bool hasTextBox = textBox != spec.controls.end();
+    const QtFontScope fontScope(hasTextBox ? textBox->fontSize : spec.fontSize,
+                                hasTextBox && textBox->bold);
     MarkFormWindow(*window_);
     window_->setObjectName(ToQString(spec.name));
     window_->setWindowTitle(ToQString(Tr(spec.caption)));

@@ -13,19 +13,26 @@ UINT systemDpi() {
     return dpi > 0 ? static_cast<UINT>(dpi) : USER_DEFAULT_SCREEN_DPI;
 }
 
-} // namespace
-
-UINT DpiOfWindow(HWND window) {
+// Windows 10's own DPI of a window, or 0 where it has none.
+UINT windowDpi(HWND window) {
     using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
     static const auto getDpiForWindow =
         SystemFunction<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
-    if (getDpiForWindow && window)
-        if (const UINT dpi = getDpiForWindow(window); dpi > 0)
-            return dpi;
+    return getDpiForWindow && window ? getDpiForWindow(window) : 0;
+}
+
+} // namespace
+
+UINT DpiOfWindow(HWND window) {
+    if (const UINT dpi = windowDpi(window); dpi > 0)
+        return dpi;
     return systemDpi();
 }
 
-UINT DpiOfMonitor(HMONITOR monitor) {
+UINT DpiOfMonitor(HMONITOR monitor, HWND windowOnIt) {
+    if (windowOnIt && monitor && MonitorFromWindow(windowOnIt, MONITOR_DEFAULTTONULL) == monitor)
+        if (const UINT dpi = windowDpi(windowOnIt); dpi > 0)
+            return dpi;
     using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
     static const auto getDpiForMonitor =
         SystemFunction<GetDpiForMonitorFn>(L"shcore.dll", "GetDpiForMonitor");

@@ -66,7 +66,6 @@ void Win32Form::CreateControls() {
         byId_[controlId] = controls_.back().get();
         if (spec->kind == ControlKind::CheckBox || spec->kind == ControlKind::OptionButton)
             SendMessageW(handle, BM_SETCHECK, spec->value ? BST_CHECKED : BST_UNCHECKED, 0);
-        SetWindowSubclass(handle, &ControlProc, 1, reinterpret_cast<DWORD_PTR>(byId_[controlId]));
         previous = spec;
     }
 }

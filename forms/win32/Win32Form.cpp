@@ -51,8 +51,15 @@ Win32Form::Win32Form(const FormSpec& spec) : Form(spec), byId_(spec.controls.siz
     }
 
     CreateControls();
-    AddToolTips();
     Layout(DpiOfWindow(window_));
+    // Subclassed only now: under Wine every message to a subclassed control costs a window
+    // property lookup in the server, and none of those sent while the controls are made, placed
+    // and given their fonts is one the form handles. Before the tooltips, whose own subclass
+    // then sees each message first, as before.
+    for (const auto& control : controls_)
+        SetWindowSubclass(control->Handle(), &ControlProc, 1,
+                          reinterpret_cast<DWORD_PTR>(control.get()));
+    AddToolTips();
 }
 
 Win32Form::~Win32Form() {
@@ -86,7 +93,10 @@ void Win32Form::ShowWindow() {
     MONITORINFO info{};
     info.cbSize = sizeof(info);
     GetMonitorInfoW(monitor, &info);
-    Layout(DpiOfMonitor(monitor));
+    // The window was laid out when it was made; only another DPI calls for it again (fonts
+    // and all).
+    if (const UINT dpi = DpiOfMonitor(monitor, window_); dpi != dpi_)
+        Layout(dpi);
     const RECT outer = OuterRect(dpi_);
     const int width = outer.right - outer.left;
     const int height = outer.bottom - outer.top;
