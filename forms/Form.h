@@ -64,7 +64,7 @@ public:
     template <typename Ref>
     std::array<typename HandleOf<Ref::Kind>::Type, Ref::Count> Members(Ref /*control*/) {
         static_assert(Ref::IsArray, "a single control, not a control array: no members");
-        static_assert(Ref::Member == NoIndex, "the index is already part of the control");
+        static_assert(Ref::Member == NoIndex, "the members of one member: give the array alone");
         CheckTable(Ref::Controls);
         const auto members = [this]<std::size_t... I>(std::index_sequence<I...>) {
             return std::array<typename HandleOf<Ref::Kind>::Type, Ref::Count>{
@@ -160,7 +160,7 @@ private:
                 [handler = std::move(handler)](int, int& keyAscii) mutable { handler(keyAscii); };
         }
     }
-    // Named, since clang-format versions space a member pointer's declarator differently.
+    // Where in a control's Handlers an event's handler is kept.
     template <typename H> using EventOf = H Handlers::*;
     template <typename Ref, typename H> void Bind(EventOf<H> event, const H& handler) {
         static_assert(Ref::Member == NoIndex,
