@@ -23,9 +23,9 @@ public:
 
     // The one form the page's events go to, if any.
     static WebForm* Current();
-    // An event of the control with this handle, its row in the table. Returns the key code the
-    // KeyPress handler left, or code unchanged for other events.
-    int Handle(int handle, PageEvent event, int code);
+    // Hands an event of the control with this id, its row in the table, to the form. Returns
+    // the key code the KeyPress handler left, or code unchanged for other events.
+    int Dispatch(int id, PageEvent event, int code);
 
 protected:
     NativeControl& Native(ControlId id) override { return *controls_[id]; }

@@ -63,11 +63,10 @@ Win32Form::~Win32Form() {
         DestroyWindow(window_);
 }
 
-Win32Control* Win32Form::ControlOf(HWND handle) const {
+Win32Control* Win32Form::ControlOf(HWND hwnd) const {
     // Each control carries its Win32Control as its subclass's reference data.
     DWORD_PTR control = 0;
-    if (!handle || GetParent(handle) != window_ ||
-        !GetWindowSubclass(handle, &ControlProc, 1, &control))
+    if (!hwnd || GetParent(hwnd) != window_ || !GetWindowSubclass(hwnd, &ControlProc, 1, &control))
         return nullptr;
     return reinterpret_cast<Win32Control*>(control);
 }
@@ -125,9 +124,9 @@ void Win32Form::Clicked(const Win32Control& control) {
 void Win32Form::FocusArrived(Win32Control& control) {
     // The window coming back to the front hands the focus back to the control that had it:
     // that is no GotFocus.
-    if (control.Handle() == lastFocus_)
+    if (control.Hwnd() == lastFocus_)
         return;
-    lastFocus_ = control.Handle();
+    lastFocus_ = control.Hwnd();
     RaiseGotFocus(control.Id());
 }
 
@@ -174,7 +173,7 @@ bool Win32Form::HandleDialogMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         // Only top-level windows hear of new system colours; controls that keep colours of
         // their own learn of them from their parent.
         for (const auto& control : controls_)
-            SendMessageW(control->Handle(), WM_SYSCOLORCHANGE, wParam, lParam);
+            SendMessageW(control->Hwnd(), WM_SYSCOLORCHANGE, wParam, lParam);
         // The tooltip control keeps the colours it was made with (visual styles draw their own).
         if (toolTips_) {
             SendMessageW(toolTips_, TTM_SETTIPBKCOLOR, GetSysColor(COLOR_INFOBK), 0);
@@ -198,34 +197,34 @@ void Win32Form::Repaint() const {
                  RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
-LRESULT CALLBACK Win32Form::ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam,
+LRESULT CALLBACK Win32Form::ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                         UINT_PTR /*id*/, DWORD_PTR control) {
     if (message == WM_NCDESTROY) {
-        ForgetDescription(handle);
-        RemoveWindowSubclass(handle, &ControlProc, 1);
-        return DefSubclassProc(handle, message, wParam, lParam);
+        ForgetDescription(hwnd);
+        RemoveWindowSubclass(hwnd, &ControlProc, 1);
+        return DefSubclassProc(hwnd, message, wParam, lParam);
     }
     // The control is the subclass's reference data, its form the dialog's.
-    auto* form = reinterpret_cast<Win32Form*>(GetWindowLongPtrW(GetParent(handle), DWLP_USER));
+    auto* form = reinterpret_cast<Win32Form*>(GetWindowLongPtrW(GetParent(hwnd), DWLP_USER));
     if (!form)
-        return DefSubclassProc(handle, message, wParam, lParam);
+        return DefSubclassProc(hwnd, message, wParam, lParam);
     return form->HandleControlMessage(*reinterpret_cast<Win32Control*>(control), message, wParam,
                                       lParam);
 }
 
 LRESULT Win32Form::HandleControlMessage(Win32Control& control, UINT message, WPARAM wParam,
                                         LPARAM lParam) {
-    HWND handle = control.Handle();
+    HWND hwnd = control.Hwnd();
     if (message == WM_GETOBJECT)
         DescribeControls();
     if (message == WM_SETFOCUS) {
-        const LRESULT result = DefSubclassProc(handle, message, wParam, lParam);
+        const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
         FocusArrived(control);
         return result;
     }
     if (const auto result = HandleKeyMessage(control, message, wParam, lParam))
         return *result;
-    return DefSubclassProc(handle, message, wParam, lParam);
+    return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 } // namespace forms::win32
