@@ -124,7 +124,10 @@ protected:
     // the other options of its array are then no longer selected). A toolkit may report a value
     // more than once; only a change counts.
     void ValueChanged(ControlId id, bool value);
-    void RaiseGotFocus(ControlId id);
+    // The focus arrived at a control. The window or page coming back to the front, or a message
+    // box or popup closing, hands the focus back to the control that had it: that is no
+    // GotFocus.
+    void FocusArrived(ControlId id);
     void RaiseKeyPress(ControlId id, int& keyAscii);
     // The window went away by other means (its title bar, the session ending).
     void MarkUnloaded() { unloaded_ = true; }
@@ -176,6 +179,7 @@ private:
     // raises the Click the change brings.
     friend class ControlHandle;
     void SetValue(ControlId id, bool value);
+    void RaiseGotFocus(ControlId id);
 
     const FormSpec& spec_;
     std::vector<Handlers> handlers_;
@@ -183,6 +187,7 @@ private:
     std::vector<std::optional<ControlId>> containers_;
     // The value each check box and option was last known to have, for telling changes.
     std::vector<bool> values_;
+    std::optional<ControlId> lastFocus_;
     Handler load_;
     bool loaded_ = false;
     bool unloaded_ = false;

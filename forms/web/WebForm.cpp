@@ -67,12 +67,7 @@ int WebForm::Dispatch(int id, PageEvent event, int code) {
         ValueChanged(control.Id(), control.Value());
         break;
     case PageEvent::Focus:
-        // The page or its tab coming back to the front, or a message box closing, hands the
-        // focus back to the control that had it: that is no GotFocus.
-        if (lastFocus_ != control.Id()) {
-            lastFocus_ = control.Id();
-            RaiseGotFocus(control.Id());
-        }
+        FocusArrived(control.Id());
         break;
     case PageEvent::Key:
         if (Raises(control.Spec().kind, Event::KeyPress))

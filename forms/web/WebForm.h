@@ -5,7 +5,6 @@
 #include "WebControl.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,7 +34,6 @@ protected:
 private:
     std::string caption_;
     std::vector<std::unique_ptr<WebControl>> controls_; // in the table's order
-    std::optional<ControlId> lastFocus_;
 };
 
 } // namespace forms::web

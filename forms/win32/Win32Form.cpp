@@ -121,15 +121,6 @@ void Win32Form::Clicked(const Win32Control& control) {
     }
 }
 
-void Win32Form::FocusArrived(Win32Control& control) {
-    // The window coming back to the front hands the focus back to the control that had it:
-    // that is no GotFocus.
-    if (control.Hwnd() == lastFocus_)
-        return;
-    lastFocus_ = control.Hwnd();
-    RaiseGotFocus(control.Id());
-}
-
 INT_PTR CALLBACK Win32Form::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         SetWindowLongPtrW(window, DWLP_USER, lParam);
@@ -219,7 +210,7 @@ LRESULT Win32Form::HandleControlMessage(Win32Control& control, UINT message, WPA
         DescribeControls();
     if (message == WM_SETFOCUS) {
         const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-        FocusArrived(control);
+        FocusArrived(control.Id());
         return result;
     }
     if (const auto result = HandleKeyMessage(control, message, wParam, lParam))

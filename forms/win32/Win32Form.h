@@ -66,7 +66,6 @@ private:
     LRESULT HandleControlMessage(Win32Control& control, UINT message, WPARAM wParam, LPARAM lParam);
     void Clicked(const Win32Control& control);
     void Repaint() const;
-    void FocusArrived(Win32Control& control);
 
     void CreateControls();
     void AddToolTips();
@@ -95,7 +94,6 @@ private:
     Icon icon_;
     Icon smallIcon_;
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
-    HWND lastFocus_ = nullptr;
     bool destroying_ = false;
     bool described_ = false;
     // The first half of a character beyond U+FFFF, which arrives as two WM_CHARs.
