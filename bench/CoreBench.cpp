@@ -17,8 +17,9 @@ void ApplyBit(benchmark::State& s) {
     int bit = 0;
     bool on = true;
     for (auto _ : s) {
-        benchmark::DoNotOptimize(state.ApplyBit(bit, on));
-        if (++bit == CvState::BitCount) {
+        state.ApplyBit(bit, on);
+        benchmark::DoNotOptimize(state.CV_Value);
+        if (++bit == pelmora::BitCount) {
             bit = 0;
             on = !on;
         }

@@ -5,18 +5,15 @@
 
 namespace pelmora {
 
+// The bits of a CV value, one byte.
+inline constexpr int BitCount = 8;
+
 // A value taken apart into its eight bits, with the order in which the bits that are on get set.
 struct BitSplit {
-    static constexpr std::size_t BitCount = 8;
-
-    std::array<bool, BitCount> on{};   // indexed by bit number
     std::array<int, BitCount> order{}; // the first setCount entries are bit numbers
     std::size_t setCount = 0;
 
-    constexpr void set(int bit) {
-        on[static_cast<std::size_t>(bit)] = true;
-        order[setCount++] = bit;
-    }
+    constexpr void set(int bit) { order[setCount++] = bit; }
 };
 
 } // namespace pelmora

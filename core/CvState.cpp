@@ -10,10 +10,9 @@ void CvState::Initialise() {
     BitWeight = {1, 2, 4, 8, 16, 32, 64, 128};
 }
 
-std::int16_t CvState::ApplyBit(int bit, bool checked) {
+void CvState::ApplyBit(int bit, bool checked) {
     const auto weight = BitWeight.at(static_cast<std::size_t>(bit));
     CV_Value = static_cast<std::int16_t>(checked ? CV_Value + weight : CV_Value - weight);
-    return CV_Value;
 }
 
 BitSplit CvState::SplitValue(std::int16_t value) {

@@ -13,7 +13,6 @@ namespace pelmora {
 // The calculator's state and all arithmetic on CV values. Arithmetic is 16-bit signed throughout.
 class CvState {
 public:
-    static constexpr int BitCount = 8;
     static constexpr std::int16_t MaxValue = 255;
 
     std::int16_t CV_Value = 0;
@@ -22,8 +21,8 @@ public:
     void Initialise();
     void Reset() { CV_Value = 0; }
 
-    // Adds or takes off the bit's weight; returns the new running value.
-    std::int16_t ApplyBit(int bit, bool checked);
+    // Adds or takes off the bit's weight.
+    void ApplyBit(int bit, bool checked);
 
     std::string ValueText() const { return std::to_string(CV_Value); }
 

@@ -91,6 +91,13 @@ void Form::RaiseClick(ControlId id) {
         handler(spec_.controls[id].index);
 }
 
+void Form::FocusArrived(ControlId id) {
+    if (lastFocus_ == id)
+        return;
+    lastFocus_ = id;
+    RaiseGotFocus(id);
+}
+
 void Form::RaiseGotFocus(ControlId id) {
     if (const auto& handler = handlers_[id].gotFocus; handler && !unloaded_)
         handler(spec_.controls[id].index);

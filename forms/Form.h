@@ -64,7 +64,7 @@ public:
     template <typename Ref>
     std::array<typename HandleOf<Ref::Kind>::Type, Ref::Count> Members(Ref /*control*/) {
         static_assert(Ref::IsArray, "a single control, not a control array: no members");
-        static_assert(Ref::Member == NoIndex, "the index is already part of the control");
+        static_assert(Ref::Member == NoIndex, "the members of one member: give the array alone");
         CheckTable(Ref::Controls);
         const auto members = [this]<std::size_t... I>(std::index_sequence<I...>) {
             return std::array<typename HandleOf<Ref::Kind>::Type, Ref::Count>{
@@ -124,7 +124,10 @@ protected:
     // the other options of its array are then no longer selected). A toolkit may report a value
     // more than once; only a change counts.
     void ValueChanged(ControlId id, bool value);
-    void RaiseGotFocus(ControlId id);
+    // The focus arrived at a control. The window or page coming back to the front, or a message
+    // box or popup closing, hands the focus back to the control that had it: that is no
+    // GotFocus.
+    void FocusArrived(ControlId id);
     void RaiseKeyPress(ControlId id, int& keyAscii);
     // The window went away by other means (its title bar, the session ending).
     void MarkUnloaded() { unloaded_ = true; }
@@ -160,7 +163,7 @@ private:
                 [handler = std::move(handler)](int, int& keyAscii) mutable { handler(keyAscii); };
         }
     }
-    // Named, since clang-format versions space a member pointer's declarator differently.
+    // Where in a control's Handlers an event's handler is kept.
     template <typename H> using EventOf = H Handlers::*;
     template <typename Ref, typename H> void Bind(EventOf<H> event, const H& handler) {
         static_assert(Ref::Member == NoIndex,
@@ -176,6 +179,7 @@ private:
     // raises the Click the change brings.
     friend class ControlHandle;
     void SetValue(ControlId id, bool value);
+    void RaiseGotFocus(ControlId id);
 
     const FormSpec& spec_;
     std::vector<Handlers> handlers_;
@@ -183,6 +187,7 @@ private:
     std::vector<std::optional<ControlId>> containers_;
     // The value each check box and option was last known to have, for telling changes.
     std::vector<bool> values_;
+    std::optional<ControlId> lastFocus_;
     Handler load_;
     bool loaded_ = false;
     bool unloaded_ = false;

@@ -105,7 +105,7 @@ public:
 
 // The handle type of each kind of control.
 template <ControlKind Kind> struct HandleOf;
-// One line each, as a table; clang-format 14 joins these lines and 19 splits them.
+// One line each, kept as a table to read down.
 // clang-format off
 template <> struct HandleOf<ControlKind::Label> { using Type = Label; };
 template <> struct HandleOf<ControlKind::Frame> { using Type = Frame; };

@@ -42,7 +42,7 @@ private:
     // The controls the code reads or writes, checked against the window's table once.
     std::array<forms::OptionButton, 2> optFunction;
     forms::Frame Frame1;
-    std::array<forms::CheckBox, pelmora::CvState::BitCount> chkBit;
+    std::array<forms::CheckBox, pelmora::BitCount> chkBit;
     forms::TextBox txtCV_Value;
     forms::CommandButton cmdEvaluate;
     forms::Label lblCredit;

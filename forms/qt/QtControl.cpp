@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 namespace forms::qt {
 
@@ -47,9 +48,18 @@ bool QtControl::Value() const {
 }
 
 void QtControl::SetValue(bool value) {
-    // Qt's toggled signal reports the change, as it does the user's.
-    if (auto* button = qobject_cast<QAbstractButton*>(&widget_); button && button->isCheckable())
-        button->setChecked(value);
+    auto* button = qobject_cast<QAbstractButton*>(&widget_);
+    if (!button || !button->isCheckable())
+        return;
+    // The form reports a change made by code itself, as on every front end: the toggled signal
+    // this sends is no second report (QtForm).
+    const QScopedValueRollback<bool> byCode(settingByCode_, true);
+    // Qt keeps one option of a group selected; code may clear it, as on Win32 and the web.
+    const bool exclusive = button->autoExclusive();
+    if (!value)
+        button->setAutoExclusive(false);
+    button->setChecked(value);
+    button->setAutoExclusive(exclusive);
 }
 
 bool QtControl::Enabled() const {

@@ -17,6 +17,8 @@ public:
 
     const ControlSpec& Spec() const { return spec_; }
     QWidget& Widget() const { return widget_; }
+    // Whether its value is being set by code, which the form reports itself.
+    bool SettingByCode() const { return settingByCode_; }
 
     std::string Caption() const override;
     void SetCaption(std::string_view caption) override;
@@ -34,6 +36,7 @@ private:
     ControlId id_;
     ControlSpec spec_;
     QWidget& widget_;
+    bool settingByCode_ = false;
 };
 
 } // namespace forms::qt

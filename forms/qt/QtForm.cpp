@@ -65,7 +65,10 @@ void QtForm::ConnectButtons() {
         const ControlId id = control->Id();
         if (button->isCheckable())
             connect(button, &QAbstractButton::toggled, this,
-                    [this, id](bool on) { ValueChanged(id, on); });
+                    [this, id, changed = control.get()](bool on) {
+                        if (!changed->SettingByCode())
+                            ValueChanged(id, on);
+                    });
         else
             connect(button, &QAbstractButton::clicked, this, [this, id] { RaiseClick(id); });
     }
@@ -93,13 +96,8 @@ bool QtForm::eventFilter(QObject* watched, QEvent* event) {
             MarkUnloaded();
         return false;
     case QEvent::FocusIn: {
-        QtControl* control = ControlOf(watched);
-        // The window coming back to the front, or a popup closing, hands the focus back to the
-        // control that had it: that is no GotFocus.
-        if (control && &control->Widget() != lastFocus_) {
-            lastFocus_ = &control->Widget();
-            RaiseGotFocus(control->Id());
-        }
+        if (const QtControl* control = ControlOf(watched))
+            FocusArrived(control->Id());
         return false;
     }
     case QEvent::KeyPress:

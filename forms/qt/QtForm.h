@@ -50,7 +50,6 @@ private:
     std::vector<std::unique_ptr<QtControl>> controls_; // frames first
     std::vector<QtControl*> byId_;                     // in the table's order
     std::unordered_map<const QObject*, QtControl*> byWidget_;
-    const QWidget* lastFocus_ = nullptr;
 };
 
 } // namespace forms::qt

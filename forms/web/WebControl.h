@@ -12,8 +12,6 @@ public:
 
     ControlId Id() const { return id_; }
     const ControlSpec& Spec() const { return spec_; }
-    // The page knows the control by its row in the table.
-    int Handle() const { return static_cast<int>(id_); }
 
     std::string Caption() const override;
     void SetCaption(std::string_view caption) override;

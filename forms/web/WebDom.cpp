@@ -50,7 +50,7 @@ namespace forms::web::dom {
 namespace {
 
 // The table's texts are views; the page wants them terminated.
-std::string z(std::string_view text) {
+std::string Terminated(std::string_view text) {
     return std::string(text);
 }
 
@@ -78,15 +78,16 @@ std::string_view KindName(ControlKind kind) {
 void AttachWindow(std::string_view name, std::string_view caption) {
     // The page sends its events by these numbers.
     using Event = WebForm::PageEvent;
-    forms_attach_window(z(name).c_str(), z(Tr(caption)).c_str(), LanguageTag().c_str(),
-                        static_cast<int>(Event::Click), static_cast<int>(Event::Change),
-                        static_cast<int>(Event::Focus), static_cast<int>(Event::Key));
+    forms_attach_window(Terminated(name).c_str(), Terminated(Tr(caption)).c_str(),
+                        LanguageTag().c_str(), static_cast<int>(Event::Click),
+                        static_cast<int>(Event::Change), static_cast<int>(Event::Focus),
+                        static_cast<int>(Event::Key));
 }
 
 int Attach(const ControlSpec& spec) {
-    return forms_attach(z(KindName(spec.kind)).c_str(), DisplayName(spec).c_str(),
-                        z(Tr(spec.caption)).c_str(), z(Tr(spec.toolTip)).c_str(),
-                        z(Tr(spec.description)).c_str());
+    return forms_attach(Terminated(KindName(spec.kind)).c_str(), DisplayName(spec).c_str(),
+                        Terminated(Tr(spec.caption)).c_str(), Terminated(Tr(spec.toolTip)).c_str(),
+                        Terminated(Tr(spec.description)).c_str());
 }
 
 void Ready(int first) {
@@ -100,7 +101,7 @@ void Close(std::string_view caption) {
 
 void ShowMessage(const Message& message) {
     forms_message(message.prompt.c_str(), message.style == MsgBoxStyle::Critical,
-                  message.title.c_str(), z(Tr(N_("OK"))).c_str());
+                  message.title.c_str(), Terminated(Tr(N_("OK"))).c_str());
 }
 
 void Beep() {

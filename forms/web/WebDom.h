@@ -14,9 +14,9 @@ namespace forms::web::dom {
 // The window the page holds (written at build time from the same table, in English), and its
 // controls; their texts are the table's, translated here.
 void AttachWindow(std::string_view name, std::string_view caption);
-// Returns the control's handle.
+// Returns the control's id in the page, its row in the table.
 int Attach(const ControlSpec& spec);
-// The program runs: the page hands it what the user did meanwhile. first is the handle of the
+// The program runs: the page hands it what the user did meanwhile. first is the id of the
 // control the focus starts on, or -1.
 void Ready(int first);
 

@@ -23,7 +23,7 @@ WebForm::WebForm(const FormSpec& spec) : Form(spec), caption_(spec.caption) {
     dom::AttachWindow(spec.name, spec.caption);
     for (ControlId id = 0; id < spec.controls.size(); ++id) {
         controls_.push_back(std::make_unique<WebControl>(id, spec.controls[id]));
-        if (dom::Attach(spec.controls[id]) != controls_.back()->Handle())
+        if (dom::Attach(spec.controls[id]) != static_cast<int>(id))
             throw std::logic_error("the page numbers the controls otherwise than the table");
     }
     current() = this;
@@ -48,17 +48,17 @@ void WebForm::ShowWindow() {
             (!first || spec.tabIndex < first->Spec().tabIndex))
             first = control.get();
     }
-    dom::Ready(first ? first->Handle() : -1);
+    dom::Ready(first ? static_cast<int>(first->Id()) : -1);
 }
 
 void WebForm::CloseWindow() {
     dom::Close(caption_);
 }
 
-int WebForm::Handle(int handle, PageEvent event, int code) {
-    if (handle < 0 || static_cast<std::size_t>(handle) >= controls_.size() || Unloaded())
+int WebForm::Dispatch(int id, PageEvent event, int code) {
+    if (id < 0 || static_cast<std::size_t>(id) >= controls_.size() || Unloaded())
         return code;
-    const WebControl& control = *controls_[static_cast<std::size_t>(handle)];
+    const WebControl& control = *controls_[static_cast<std::size_t>(id)];
     switch (event) {
     case PageEvent::Click:
         RaiseClick(control.Id());
@@ -67,12 +67,7 @@ int WebForm::Handle(int handle, PageEvent event, int code) {
         ValueChanged(control.Id(), control.Value());
         break;
     case PageEvent::Focus:
-        // The page or its tab coming back to the front, or a message box closing, hands the
-        // focus back to the control that had it: that is no GotFocus.
-        if (lastFocus_ != control.Id()) {
-            lastFocus_ = control.Id();
-            RaiseGotFocus(control.Id());
-        }
+        FocusArrived(control.Id());
         break;
     case PageEvent::Key:
         if (Raises(control.Spec().kind, Event::KeyPress))
@@ -85,8 +80,8 @@ int WebForm::Handle(int handle, PageEvent event, int code) {
 } // namespace forms::web
 
 // The page's events come in here (forms.js).
-extern "C" EMSCRIPTEN_KEEPALIVE int pelmora_event(int handle, int event, int code) {
+extern "C" EMSCRIPTEN_KEEPALIVE int pelmora_event(int id, int event, int code) {
     auto* form = forms::web::WebForm::Current();
-    return form ? form->Handle(handle, static_cast<forms::web::WebForm::PageEvent>(event), code)
+    return form ? form->Dispatch(id, static_cast<forms::web::WebForm::PageEvent>(event), code)
                 : code;
 }

@@ -5,7 +5,6 @@
 #include "WebControl.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,9 +22,9 @@ public:
 
     // The one form the page's events go to, if any.
     static WebForm* Current();
-    // An event of the control with this handle, its row in the table. Returns the key code the
-    // KeyPress handler left, or code unchanged for other events.
-    int Handle(int handle, PageEvent event, int code);
+    // Hands an event of the control with this id, its row in the table, to the form. Returns
+    // the key code the KeyPress handler left, or code unchanged for other events.
+    int Dispatch(int id, PageEvent event, int code);
 
 protected:
     NativeControl& Native(ControlId id) override { return *controls_[id]; }
@@ -35,7 +34,6 @@ protected:
 private:
     std::string caption_;
     std::vector<std::unique_ptr<WebControl>> controls_; // in the table's order
-    std::optional<ControlId> lastFocus_;
 };
 
 } // namespace forms::web

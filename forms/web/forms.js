@@ -9,8 +9,8 @@ Module.forms = (function () {
   // The events' numbers, as WebForm reads them; it gives them when the window is attached.
   let CLICK, CHANGE, FOCUS, KEY;
 
-  // By handle: {kind, outer, input (focusable), text (shows the caption)}. A window's controls
-  // are attached in the order of its table, so that a handle is the control's row there.
+  // By id: {kind, outer, input (focusable), text (shows the caption)}. A window's controls
+  // are attached in the order of its table, so that a control's id is its row there.
   const controls = [];
   let panel = null;
   let unloaded = false;
@@ -21,13 +21,13 @@ Module.forms = (function () {
   let audio = null;
 
   // One event into the program; returns the key code a KeyPress handler left.
-  function dispatch(handle, event, code) {
+  function dispatch(id, event, code) {
     if (unloaded) return code;
     if (suspended) {
-      waiting.push([handle, event, code]);
+      waiting.push([id, event, code]);
       return code;
     }
-    const result = Module._pelmora_event(handle, event, code);
+    const result = Module._pelmora_event(id, event, code);
     if (Asyncify.currData) {
       // The handler waits for a message box: it goes on, and the waiting events after it,
       // once the box is dismissed.
@@ -74,13 +74,13 @@ Module.forms = (function () {
   }
 
   // Each character through the KeyPress rule, as the desktop passes composed text.
-  function filtered(handle, text) {
+  function filtered(id, text) {
     let kept = '';
     for (const ch of text) {
       // Control characters type nothing, as on the desktop.
       const typed = ch.codePointAt(0);
       if (typed < 0x20 || typed === 0x7f) continue;
-      const code = dispatch(handle, KEY, typed);
+      const code = dispatch(id, KEY, typed);
       if (code) kept += String.fromCodePoint(code);
     }
     return kept;
@@ -88,15 +88,15 @@ Module.forms = (function () {
 
   // Text put in that no rule has seen yet, as it now stands before the caret, passes the rule:
   // what it refuses is taken out again.
-  function filterAfter(handle, input, text) {
-    const kept = filtered(handle, text);
+  function filterAfter(id, input, text) {
+    const kept = filtered(id, text);
     if (kept === text) return;
     const end = input.selectionStart;
     const start = Math.max(0, end - text.length);
     if (input.value.slice(start, end) === text) input.setRangeText(kept, start, end, 'end');
   }
 
-  function listenToTextBox(handle, input) {
+  function listenToTextBox(id, input) {
     let typedByKey = false;
     let checked = false; // the text now going in has passed the rule before it went in
     // A key that named no character when pressed and has brought no text yet. WebKitGTK 2.54
@@ -110,7 +110,7 @@ Module.forms = (function () {
       const code = typedCode(e);
       if (!code) return;
       typedByKey = true;
-      const result = dispatch(handle, KEY, code);
+      const result = dispatch(id, KEY, code);
       if (result === code) return;
       e.preventDefault();
       typedByKey = false;
@@ -134,7 +134,7 @@ Module.forms = (function () {
         return;
       }
       const text = textOf(e);
-      const kept = filtered(handle, text);
+      const kept = filtered(id, text);
       if (kept === text) return;
       e.preventDefault();
       insertAtCaret(input, kept);
@@ -144,29 +144,29 @@ Module.forms = (function () {
       checked = typedByKey = false;
       // The page's own insertions (insertAtCaret) have passed already.
       if (seen || !e.isTrusted || !inserting(e)) return;
-      filterAfter(handle, input, textOf(e));
+      filterAfter(id, input, textOf(e));
     });
     input.addEventListener('keyup', (e) => {
       if (!unnamed) return;
       unnamed = false;
       const code = typedCode(e);
       if (code < 0x20) return;
-      const result = dispatch(handle, KEY, code);
+      const result = dispatch(id, KEY, code);
       if (result >= 0x20) insertAtCaret(input, String.fromCodePoint(result));
     });
     // WebKitGTK 2.50 brings such a character as a composition: it has passed when that ends.
     input.addEventListener('compositionend', (e) => {
       unnamed = false;
-      filterAfter(handle, input, e.data || '');
+      filterAfter(id, input, e.data || '');
     });
   }
 
   // A control of the window, found in the page by its name, and its events handed on.
   // The page was written in English: the texts in the user's language replace its own.
-  function attach(kind, id, texts) {
-    const handle = controls.length;
-    const outer = panel.querySelector(`[data-box="${id}"]`);
-    if (!outer) throw new Error('the page has no control ' + id);
+  function attach(kind, name, texts) {
+    const id = controls.length;
+    const outer = panel.querySelector(`[data-box="${name}"]`);
+    if (!outer) throw new Error('the page has no control ' + name);
     let input = null, text = null;
     switch (kind) {
     case 'Label': text = outer; break;
@@ -179,18 +179,18 @@ Module.forms = (function () {
     }
     if (input) {
       // focusin, not focus: WebKitGTK 2.54 under automation raises focusin alone.
-      input.addEventListener('focusin', () => dispatch(handle, FOCUS, 0));
-      if (kind === 'CommandButton') input.addEventListener('click', () => dispatch(handle, CLICK, 0));
+      input.addEventListener('focusin', () => dispatch(id, FOCUS, 0));
+      if (kind === 'CommandButton') input.addEventListener('click', () => dispatch(id, CLICK, 0));
       if (input.type === 'checkbox' || input.type === 'radio')
-        input.addEventListener('change', () => dispatch(handle, CHANGE, 0));
-      if (kind === 'TextBox') listenToTextBox(handle, input);
+        input.addEventListener('change', () => dispatch(id, CHANGE, 0));
+      if (kind === 'TextBox') listenToTextBox(id, input);
     }
     if (text && text.textContent !== texts.caption) text.textContent = texts.caption;
     if (outer.title !== texts.toolTip) outer.title = texts.toolTip;
     const said = input && document.getElementById(input.getAttribute('aria-describedby'));
     if (said) said.textContent = texts.description;
     controls.push({kind, outer, input, text});
-    return handle;
+    return id;
   }
 
   // The window in the page, its caption the page's title, in the user's language.
@@ -218,11 +218,11 @@ Module.forms = (function () {
   async function replay(early) {
     for (let e = early.next(); e; e = early.next()) {
       if (suspended) await new Promise((go) => resumed.push(go));
-      const handle = controls.findIndex((c) => c.input && c.input.id === e.id);
+      const id = controls.findIndex((c) => c.input && c.input.id === e.id);
       if (e.type === 'click') {
-        if (handle >= 0 && !controls[handle].input.disabled) controls[handle].input.click();
+        if (id >= 0 && !controls[id].input.disabled) controls[id].input.click();
       } else if (e.type === 'focus') {
-        if (handle >= 0) dispatch(handle, FOCUS, 0);
+        if (id >= 0) dispatch(id, FOCUS, 0);
       } else {
         typeEarly(e);
       }
@@ -234,12 +234,12 @@ Module.forms = (function () {
 
   // A key kept from before the program ran, to the control that has the focus now.
   function typeEarly(e) {
-    const handle = controls.findIndex((c) => c.input && c.input === document.activeElement);
-    if (handle < 0 || controls[handle].kind !== 'TextBox') return;
-    const input = controls[handle].input;
+    const id = controls.findIndex((c) => c.input && c.input === document.activeElement);
+    if (id < 0 || controls[id].kind !== 'TextBox') return;
+    const input = controls[id].input;
     const code = typedCode(e);
     if (!code || input.readOnly) return;
-    const result = dispatch(handle, KEY, code);
+    const result = dispatch(id, KEY, code);
     if (result === 8) {
       const start = input.selectionStart, end = input.selectionEnd;
       if (start === end && start === 0) return;
@@ -285,59 +285,59 @@ Module.forms = (function () {
     stops[next].focus();
   }
 
-  function caption(handle) {
-    const c = controls[handle];
+  function caption(id) {
+    const c = controls[id];
     return c.text ? c.text.textContent : c.input.value;
   }
 
-  function setCaption(handle, text) {
-    const c = controls[handle];
+  function setCaption(id, text) {
+    const c = controls[id];
     if (c.text) c.text.textContent = text;
     else if (c.input.value !== text) c.input.value = text;
   }
 
-  function checked(handle) {
-    const input = controls[handle].input;
+  function checked(id) {
+    const input = controls[id].input;
     return !!input && (input.type === 'checkbox' || input.type === 'radio') && input.checked;
   }
 
-  function setChecked(handle, value) { controls[handle].input.checked = value; }
+  function setChecked(id, value) { controls[id].input.checked = value; }
 
-  function enabled(handle) {
-    const c = controls[handle];
+  function enabled(id) {
+    const c = controls[id];
     return c.input ? !c.input.disabled : !c.outer.classList.contains('disabled');
   }
 
-  function setEnabled(handle, value) {
-    const c = controls[handle];
+  function setEnabled(id, value) {
+    const c = controls[id];
     if (c.input) c.input.disabled = !value;
     else c.outer.classList.toggle('disabled', !value);
   }
 
-  function locked(handle) {
-    const input = controls[handle].input;
+  function locked(id) {
+    const input = controls[id].input;
     return !!input && input.type === 'text' && input.readOnly;
   }
 
-  function setLocked(handle, value) {
-    const input = controls[handle].input;
+  function setLocked(id, value) {
+    const input = controls[id].input;
     if (input && input.type === 'text') input.readOnly = value;
   }
 
-  function maxLength(handle) {
-    const input = controls[handle].input;
+  function maxLength(id) {
+    const input = controls[id].input;
     return input && input.type === 'text' && input.maxLength > 0 ? input.maxLength : 0;
   }
 
-  function setMaxLength(handle, length) {
-    const input = controls[handle].input;
+  function setMaxLength(id, length) {
+    const input = controls[id].input;
     if (!input || input.type !== 'text') return;
     if (length > 0) input.maxLength = length;
     else input.removeAttribute('maxlength');
   }
 
-  function focus(handle) {
-    const input = controls[handle].input;
+  function focus(id) {
+    const input = controls[id].input;
     if (input) input.focus();
   }
 

@@ -102,7 +102,7 @@ void Win32Form::DescribeControls() {
         return;
     described_ = true;
     for (const auto& control : controls_)
-        Describe(control->Handle(), Tr(control->Spec().description));
+        Describe(control->Hwnd(), Tr(control->Spec().description));
 }
 
 void ForgetDescription(HWND control) {

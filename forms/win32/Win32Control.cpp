@@ -6,8 +6,8 @@
 
 namespace forms::win32 {
 
-Win32Control::Win32Control(ControlId id, const ControlSpec& spec, HWND handle)
-    : id_(id), spec_(spec), handle_(handle) {
+Win32Control::Win32Control(ControlId id, const ControlSpec& spec, HWND hwnd)
+    : id_(id), spec_(spec), hwnd_(hwnd) {
     if (spec.maxLength > 0)
         SetMaxLength(spec.maxLength);
 }
@@ -17,51 +17,51 @@ bool Win32Control::Checkable() const {
 }
 
 std::string Win32Control::Caption() const {
-    const int length = GetWindowTextLengthW(handle_);
+    const int length = GetWindowTextLengthW(hwnd_);
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(handle_, text.data(), length + 1)));
+    text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd_, text.data(), length + 1)));
     return Narrow(text);
 }
 
 void Win32Control::SetCaption(std::string_view caption) {
-    SetWindowTextW(handle_, Widen(caption).c_str());
+    SetWindowTextW(hwnd_, Widen(caption).c_str());
 }
 
 bool Win32Control::Value() const {
-    return Checkable() && SendMessageW(handle_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    return Checkable() && SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void Win32Control::SetValue(bool value) {
     // Windows sends no notice of a change made by code; the form reports it.
     if (!Checkable())
         return;
-    SendMessageW(handle_, BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageW(hwnd_, BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED, 0);
     KeepTabStop();
 }
 
 void Win32Control::KeepTabStop() {
     if (spec_.kind != ControlKind::OptionButton)
         return;
-    const LONG style = GetWindowLongW(handle_, GWL_STYLE);
-    SetWindowLongW(handle_, GWL_STYLE, Value() ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+    const LONG style = GetWindowLongW(hwnd_, GWL_STYLE);
+    SetWindowLongW(hwnd_, GWL_STYLE, Value() ? style | WS_TABSTOP : style & ~WS_TABSTOP);
 }
 
 bool Win32Control::Enabled() const {
-    return IsWindowEnabled(handle_) != FALSE;
+    return IsWindowEnabled(hwnd_) != FALSE;
 }
 
 void Win32Control::SetEnabled(bool enabled) {
-    EnableWindow(handle_, enabled ? TRUE : FALSE);
+    EnableWindow(hwnd_, enabled ? TRUE : FALSE);
 }
 
 bool Win32Control::Locked() const {
     return spec_.kind == ControlKind::TextBox &&
-           (GetWindowLongW(handle_, GWL_STYLE) & ES_READONLY) != 0;
+           (GetWindowLongW(hwnd_, GWL_STYLE) & ES_READONLY) != 0;
 }
 
 void Win32Control::SetLocked(bool locked) {
     if (spec_.kind == ControlKind::TextBox)
-        SendMessageW(handle_, EM_SETREADONLY, locked ? TRUE : FALSE, 0);
+        SendMessageW(hwnd_, EM_SETREADONLY, locked ? TRUE : FALSE, 0);
 }
 
 void Win32Control::SetMaxLength(int length) {
@@ -69,12 +69,12 @@ void Win32Control::SetMaxLength(int length) {
         return;
     maxLength_ = length > 0 ? length : 0;
     // 0 lifts the edit control's own limit.
-    SendMessageW(handle_, EM_LIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
+    SendMessageW(hwnd_, EM_LIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
 }
 
 void Win32Control::SetFocus() {
     // Through the dialog manager, which also moves the default button's border along.
-    SendMessageW(GetParent(handle_), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(handle_), TRUE);
+    SendMessageW(GetParent(hwnd_), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(hwnd_), TRUE);
 }
 
 } // namespace forms::win32

@@ -10,11 +10,11 @@ namespace forms::win32 {
 // A control of the form, drawn by the standard Windows control made for its kind.
 class Win32Control final : public NativeControl {
 public:
-    Win32Control(ControlId id, const ControlSpec& spec, HWND handle);
+    Win32Control(ControlId id, const ControlSpec& spec, HWND hwnd);
 
     ControlId Id() const { return id_; }
     const ControlSpec& Spec() const { return spec_; }
-    HWND Handle() const { return handle_; }
+    HWND Hwnd() const { return hwnd_; }
 
     std::string Caption() const override;
     void SetCaption(std::string_view caption) override;
@@ -36,7 +36,7 @@ private:
 
     ControlId id_;
     ControlSpec spec_;
-    HWND handle_;
+    HWND hwnd_;
     int maxLength_ = 0;
 };
 

@@ -56,16 +56,16 @@ void Win32Form::CreateControls() {
         const WindowKind kind = windowKind(*spec);
         const DWORD style = WS_CHILD | WS_VISIBLE | kind.style | GroupStyle(previous, *spec) |
                             (spec->enabled ? 0 : WS_DISABLED);
-        HWND handle = CreateWindowExW(
+        HWND hwnd = CreateWindowExW(
             kind.exStyle, kind.windowClass, Widen(Tr(spec->caption)).c_str(), style, 0, 0, 0, 0,
             window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance, nullptr);
-        if (!handle)
+        if (!hwnd)
             throw std::runtime_error("cannot create control " + DisplayName(*spec));
         const auto controlId = static_cast<ControlId>(spec - controls.data());
-        controls_.push_back(std::make_unique<Win32Control>(controlId, *spec, handle));
+        controls_.push_back(std::make_unique<Win32Control>(controlId, *spec, hwnd));
         byId_[controlId] = controls_.back().get();
         if (spec->kind == ControlKind::CheckBox || spec->kind == ControlKind::OptionButton)
-            SendMessageW(handle, BM_SETCHECK, spec->value ? BST_CHECKED : BST_UNCHECKED, 0);
+            SendMessageW(hwnd, BM_SETCHECK, spec->value ? BST_CHECKED : BST_UNCHECKED, 0);
         previous = spec;
     }
 }
@@ -85,7 +85,7 @@ void Win32Form::AddToolTips() {
         tool.cbSize = sizeof(tool);
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
         tool.hwnd = window_;
-        tool.uId = reinterpret_cast<UINT_PTR>(control->Handle());
+        tool.uId = reinterpret_cast<UINT_PTR>(control->Hwnd());
         tool.lpszText = text.data();
         SendMessageW(toolTips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }

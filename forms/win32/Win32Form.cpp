@@ -57,7 +57,7 @@ Win32Form::Win32Form(const FormSpec& spec) : Form(spec), byId_(spec.controls.siz
     // and given their fonts is one the form handles. Before the tooltips, whose own subclass
     // then sees each message first, as before.
     for (const auto& control : controls_)
-        SetWindowSubclass(control->Handle(), &ControlProc, 1,
+        SetWindowSubclass(control->Hwnd(), &ControlProc, 1,
                           reinterpret_cast<DWORD_PTR>(control.get()));
     AddToolTips();
 }
@@ -70,11 +70,10 @@ Win32Form::~Win32Form() {
         DestroyWindow(window_);
 }
 
-Win32Control* Win32Form::ControlOf(HWND handle) const {
+Win32Control* Win32Form::ControlOf(HWND hwnd) const {
     // Each control carries its Win32Control as its subclass's reference data.
     DWORD_PTR control = 0;
-    if (!handle || GetParent(handle) != window_ ||
-        !GetWindowSubclass(handle, &ControlProc, 1, &control))
+    if (!hwnd || GetParent(hwnd) != window_ || !GetWindowSubclass(hwnd, &ControlProc, 1, &control))
         return nullptr;
     return reinterpret_cast<Win32Control*>(control);
 }
@@ -132,15 +131,6 @@ void Win32Form::Clicked(const Win32Control& control) {
     }
 }
 
-void Win32Form::FocusArrived(Win32Control& control) {
-    // The window coming back to the front hands the focus back to the control that had it:
-    // that is no GotFocus.
-    if (control.Handle() == lastFocus_)
-        return;
-    lastFocus_ = control.Handle();
-    RaiseGotFocus(control.Id());
-}
-
 INT_PTR CALLBACK Win32Form::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         SetWindowLongPtrW(window, DWLP_USER, lParam);
@@ -184,7 +174,7 @@ bool Win32Form::HandleDialogMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         // Only top-level windows hear of new system colours; controls that keep colours of
         // their own learn of them from their parent.
         for (const auto& control : controls_)
-            SendMessageW(control->Handle(), WM_SYSCOLORCHANGE, wParam, lParam);
+            SendMessageW(control->Hwnd(), WM_SYSCOLORCHANGE, wParam, lParam);
         // The tooltip control keeps the colours it was made with (visual styles draw their own).
         if (toolTips_) {
             SendMessageW(toolTips_, TTM_SETTIPBKCOLOR, GetSysColor(COLOR_INFOBK), 0);
@@ -208,34 +198,34 @@ void Win32Form::Repaint() const {
                  RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
-LRESULT CALLBACK Win32Form::ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam,
+LRESULT CALLBACK Win32Form::ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                         UINT_PTR /*id*/, DWORD_PTR control) {
     if (message == WM_NCDESTROY) {
-        ForgetDescription(handle);
-        RemoveWindowSubclass(handle, &ControlProc, 1);
-        return DefSubclassProc(handle, message, wParam, lParam);
+        ForgetDescription(hwnd);
+        RemoveWindowSubclass(hwnd, &ControlProc, 1);
+        return DefSubclassProc(hwnd, message, wParam, lParam);
     }
     // The control is the subclass's reference data, its form the dialog's.
-    auto* form = reinterpret_cast<Win32Form*>(GetWindowLongPtrW(GetParent(handle), DWLP_USER));
+    auto* form = reinterpret_cast<Win32Form*>(GetWindowLongPtrW(GetParent(hwnd), DWLP_USER));
     if (!form)
-        return DefSubclassProc(handle, message, wParam, lParam);
+        return DefSubclassProc(hwnd, message, wParam, lParam);
     return form->HandleControlMessage(*reinterpret_cast<Win32Control*>(control), message, wParam,
                                       lParam);
 }
 
 LRESULT Win32Form::HandleControlMessage(Win32Control& control, UINT message, WPARAM wParam,
                                         LPARAM lParam) {
-    HWND handle = control.Handle();
+    HWND hwnd = control.Hwnd();
     if (message == WM_GETOBJECT)
         DescribeControls();
     if (message == WM_SETFOCUS) {
-        const LRESULT result = DefSubclassProc(handle, message, wParam, lParam);
-        FocusArrived(control);
+        const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+        FocusArrived(control.Id());
         return result;
     }
     if (const auto result = HandleKeyMessage(control, message, wParam, lParam))
         return *result;
-    return DefSubclassProc(handle, message, wParam, lParam);
+    return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 } // namespace forms::win32

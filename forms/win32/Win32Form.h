@@ -38,8 +38,8 @@ public:
     Win32Control& Named(std::string_view name, int index = NoIndex) const {
         return *byId_[IdOf(name, index)];
     }
-    // The control of this form a window handle belongs to, if any.
-    Win32Control* ControlOf(HWND handle) const;
+    // The control of this form a window hwnd belongs to, if any.
+    Win32Control* ControlOf(HWND hwnd) const;
     HWND Window() const { return window_; }
     // The form whose top-level window this is, if any.
     static Win32Form* FromWindow(HWND window);
@@ -60,13 +60,12 @@ private:
     using Icon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDeleter>;
 
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam,
+    static LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                         UINT_PTR id, DWORD_PTR control);
     bool HandleDialogMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleControlMessage(Win32Control& control, UINT message, WPARAM wParam, LPARAM lParam);
     void Clicked(const Win32Control& control);
     void Repaint() const;
-    void FocusArrived(Win32Control& control);
 
     void CreateControls();
     void AddToolTips();
@@ -95,7 +94,6 @@ private:
     Icon icon_;
     Icon smallIcon_;
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
-    HWND lastFocus_ = nullptr;
     bool destroying_ = false;
     bool described_ = false;
     // The first half of a character beyond U+FFFF, which arrives as two WM_CHARs.

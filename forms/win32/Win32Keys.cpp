@@ -46,13 +46,13 @@ bool isKeyDown(LPARAM lParam, WPARAM key) {
 
 std::optional<LRESULT> Win32Form::HandleKeyMessage(Win32Control& control, UINT message,
                                                    WPARAM wParam, LPARAM lParam) {
-    HWND handle = control.Handle();
+    HWND hwnd = control.Hwnd();
     const ControlKind kind = control.Spec().kind;
     switch (message) {
     case WM_GETDLGCODE: {
         // Enter and Escape reach the text box as characters, for its KeyPress; Enter presses
         // the focused push button.
-        LRESULT code = DefSubclassProc(handle, message, wParam, lParam);
+        LRESULT code = DefSubclassProc(hwnd, message, wParam, lParam);
         if (kind == ControlKind::TextBox &&
             (isKeyDown(lParam, VK_RETURN) || isKeyDown(lParam, VK_ESCAPE)))
             code |= DLGC_WANTMESSAGE;
@@ -62,7 +62,7 @@ std::optional<LRESULT> Win32Form::HandleKeyMessage(Win32Control& control, UINT m
     }
     case WM_KEYDOWN:
         if (kind == ControlKind::CommandButton && wParam == VK_RETURN) {
-            SendMessageW(handle, BM_CLICK, 0, 0);
+            SendMessageW(hwnd, BM_CLICK, 0, 0);
             return 0;
         }
         return std::nullopt;
@@ -78,10 +78,10 @@ std::optional<LRESULT> Win32Form::HandleKeyMessage(Win32Control& control, UINT m
 }
 
 LRESULT Win32Form::TypedCharacter(Win32Control& control, WPARAM wParam, LPARAM lParam) {
-    HWND handle = control.Handle();
+    HWND hwnd = control.Hwnd();
     if (!isTyping(wParam)) {
         highSurrogate_ = 0;
-        return DefSubclassProc(handle, WM_CHAR, wParam, lParam);
+        return DefSubclassProc(hwnd, WM_CHAR, wParam, lParam);
     }
     // A character beyond U+FFFF comes as a pair of surrogates; KeyPress sees it once, whole.
     const auto unit = static_cast<wchar_t>(wParam);
@@ -98,17 +98,17 @@ LRESULT Win32Form::TypedCharacter(Win32Control& control, WPARAM wParam, LPARAM l
 }
 
 LRESULT Win32Form::RaiseTyped(Win32Control& control, char32_t character, LPARAM lParam) {
-    HWND handle = control.Handle();
+    HWND hwnd = control.Hwnd();
     int code = static_cast<int>(character);
     RaiseKeyPress(control.Id(), code);
-    if (code <= 0 || !IsWindow(handle))
+    if (code <= 0 || !IsWindow(hwnd))
         return 0;
     // The edit control takes the character as UTF-16, a pair of WM_CHARs beyond U+FFFF.
     const auto typed = static_cast<char32_t>(code);
     if (typed < 0x10000)
-        return DefSubclassProc(handle, WM_CHAR, typed, lParam);
-    DefSubclassProc(handle, WM_CHAR, 0xD800 + ((typed - 0x10000) >> 10), lParam);
-    return DefSubclassProc(handle, WM_CHAR, 0xDC00 + ((typed - 0x10000) & 0x3FF), lParam);
+        return DefSubclassProc(hwnd, WM_CHAR, typed, lParam);
+    DefSubclassProc(hwnd, WM_CHAR, 0xD800 + ((typed - 0x10000) >> 10), lParam);
+    return DefSubclassProc(hwnd, WM_CHAR, 0xDC00 + ((typed - 0x10000) & 0x3FF), lParam);
 }
 
 } // namespace forms::win32

@@ -30,7 +30,7 @@ void Win32Form::Layout(UINT dpi) {
             left += TwipsToPixels(frame.left, dpi);
             top += TwipsToPixels(frame.top, dpi);
         }
-        SetWindowPos(control->Handle(), nullptr, left, top, TwipsToPixels(spec.width, dpi),
+        SetWindowPos(control->Hwnd(), nullptr, left, top, TwipsToPixels(spec.width, dpi),
                      TwipsToPixels(spec.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
 
         const std::pair key{static_cast<int>(spec.fontSize * 100 + 0.5), spec.bold};
@@ -40,7 +40,7 @@ void Win32Form::Layout(UINT dpi) {
                                    spec.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                    CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Arial"));
-        SendMessageW(control->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+        SendMessageW(control->Hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
     }
     const RECT outer = OuterRect(dpi);
     SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,

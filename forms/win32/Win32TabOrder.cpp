@@ -26,10 +26,10 @@ void Win32Form::FocusFirstControl() {
     if (ControlOf(GetFocus()))
         return;
     const auto first = std::find_if(controls_.begin(), controls_.end(), [](const auto& c) {
-        return TakesFocus(c->Spec().kind) && IsWindowEnabled(c->Handle());
+        return TakesFocus(c->Spec().kind) && IsWindowEnabled(c->Hwnd());
     });
     if (first != controls_.end())
-        ::SetFocus((*first)->Handle());
+        ::SetFocus((*first)->Hwnd());
 }
 
 } // namespace forms::win32

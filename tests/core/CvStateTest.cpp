@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace pelmora {
@@ -15,17 +16,18 @@ TEST(CvStateTest, InitialiseFillsWeightsAndZeroesValue) {
     state.CV_Value = 77;
     state.Initialise();
     EXPECT_EQ(state.CV_Value, 0);
-    for (int bit = 0; bit < CvState::BitCount; ++bit)
+    for (int bit = 0; bit < BitCount; ++bit)
         EXPECT_EQ(state.BitWeight[static_cast<std::size_t>(bit)], 1 << bit) << "bit " << bit;
 }
 
 TEST(CvStateTest, ApplyBitAddsAndTakesOffWeights) {
     CvState state;
     state.Initialise();
-    EXPECT_EQ(state.ApplyBit(7, true), 128);
-    EXPECT_EQ(state.ApplyBit(0, true), 129);
-    EXPECT_EQ(state.ApplyBit(7, false), 1);
-    EXPECT_EQ(state.CV_Value, 1);
+    for (const auto& [bit, checked, value] :
+         std::vector<std::tuple<int, bool, int>>{{7, true, 128}, {0, true, 129}, {7, false, 1}}) {
+        state.ApplyBit(bit, checked);
+        EXPECT_EQ(state.CV_Value, value) << "bit " << bit << (checked ? " on" : " off");
+    }
 }
 
 TEST(CvStateTest, ValueTextIsPlainDecimal) {
@@ -42,7 +44,7 @@ TEST(CvStateTest, ValueTextIsPlainDecimal) {
 TEST(CvStateTest, ApplyBitGoesNegativeWithoutWrapping) {
     CvState state;
     state.Initialise();
-    for (int bit = 0; bit < CvState::BitCount; ++bit)
+    for (int bit = 0; bit < BitCount; ++bit)
         state.ApplyBit(bit, false);
     EXPECT_EQ(state.CV_Value, -255);
 }
@@ -51,16 +53,13 @@ TEST(CvStateTest, SplitValueRebuildsEveryValueFromBitSevenDown) {
     for (int value = 0; value <= 255; ++value) {
         const BitSplit split = CvState::SplitValue(static_cast<std::int16_t>(value));
         int rebuilt = 0;
-        for (int bit = 0; bit < CvState::BitCount; ++bit) {
-            EXPECT_EQ(split.on[static_cast<std::size_t>(bit)], ((value >> bit) & 1) != 0)
-                << "value " << value << " bit " << bit;
-        }
         for (std::size_t i = 0; i < split.setCount; ++i) {
             if (i > 0) {
                 EXPECT_GT(split.order[i - 1], split.order[i]) << "value " << value;
             }
-            rebuilt += 1 << split.order[i];
+            rebuilt |= 1 << split.order[i];
         }
+        // Strictly falling bit numbers cannot repeat one, so each bit of the value is set once.
         EXPECT_EQ(rebuilt, value);
     }
 }

@@ -1,6 +1,6 @@
 // The rules the forms runtime keeps for every toolkit, on a form whose controls are plain values:
-// which Click a change of value raises, and that a control must come from the window's own
-// table.
+// which Click a change of value raises, which arrival of the focus raises GotFocus, and that a
+// control must come from the window's own table.
 #include "forms/Form.h"
 #include "forms/table/ControlRef.h"
 
@@ -64,6 +64,7 @@ public:
             controls_.push_back(std::make_unique<PlainControl>(control.value));
     }
 
+    using Form::FocusArrived;
     using Form::ValueChanged;
 
 protected:
@@ -121,6 +122,16 @@ TEST_F(FormTest, OptionRaisesClickOnceItBecomesTheSelectedOne) {
     options[0].SetValue(true);
     EXPECT_FALSE(options[1].Value());
     EXPECT_EQ(clicks_, (std::vector<std::string>{"optFunction1", "optFunction0"}));
+}
+
+TEST_F(FormTest, FocusComingBackToTheControlThatHadItIsNoGotFocus) {
+    std::vector<int> gotFocus;
+    form_.OnGotFocus(Control<"chkBit">, [&](int index) { gotFocus.push_back(index); });
+    // Arrivals as front ends report them: the window coming back to the front, or a message box
+    // closing, reports the control that had the focus again.
+    for (const ControlId id : std::vector<ControlId>{0, 0, 1, 1, 0, 2, 0})
+        form_.FocusArrived(id);
+    EXPECT_EQ(gotFocus, (std::vector<int>{0, 1, 0, 0}));
 }
 
 TEST_F(FormTest, RefusesAControlOfAnotherWindowsTable) {

@@ -105,5 +105,7 @@ void Use(forms::Form& form) {
     form(Control<"chkBit", 1>, 0).SetValue(true);
 #elif WRONG_USE == 21                    // the members of a single control
     form.Members(Control<"txtCV_Value">);
+#elif WRONG_USE == 22                    // the members of one member
+    form.Members(Control<"chkBit", 1>);
 #endif
 }

@@ -220,7 +220,7 @@ LRESULT CALLBACK watchColourChanges(int code, WPARAM wParam, LPARAM lParam) {
 struct ShownWindow {
     std::unique_ptr<frmMain> window = std::make_unique<frmMain>();
     Win32Form* form = nullptr;
-    HWND handle = nullptr;
+    HWND hwnd = nullptr;
 
     ShownWindow() {
         window->Show();
@@ -228,7 +228,7 @@ struct ShownWindow {
         EnumThreadWindows(GetCurrentThreadId(), &findShownForm, reinterpret_cast<LPARAM>(&form));
         if (!form)
             throw std::runtime_error("frmMain is not shown");
-        handle = form->Window();
+        hwnd = form->Window();
     }
     ShownWindow(const ShownWindow&) = delete;
     ShownWindow& operator=(const ShownWindow&) = delete;
@@ -238,7 +238,7 @@ struct ShownWindow {
     }
 
     HWND Control(std::string_view name, int index = forms::NoIndex) const {
-        return form->Named(name, index).Handle();
+        return form->Named(name, index).Hwnd();
     }
     std::vector<HWND> Controls() const {
         std::vector<HWND> controls;
@@ -251,13 +251,13 @@ struct ShownWindow {
 // The window in a scheme: its background the scheme's face, every caption readable on its own
 // background, the frame's line visible, no light patch where the scheme is dark.
 void looksRight(const ShownWindow& shown, const std::string& when) {
-    const Image image = capture(shown.handle);
+    const Image image = capture(shown.hwnd);
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     check(image.Commonest() == face, when + ": the background is the scheme's face " + hex(face) +
                                          " (found " + hex(image.Commonest()) + ")");
     for (const auto& spec : frmMain::Description().controls) {
         HWND control = shown.Control(spec.name, spec.index);
-        const RECT area = rectIn(control, shown.handle);
+        const RECT area = rectIn(control, shown.hwnd);
         const std::string name = forms::DisplayName(spec);
         if (spec.kind == forms::ControlKind::Frame) {
             // The line down the middle of its left and right sides, and along its bottom.
@@ -312,7 +312,7 @@ BOOL CALLBACK findToolTips(HWND window, LPARAM search) {
 
 // The tooltip of the first mode option, shown as the pointer resting on it shows it.
 void toolTipLooksRight(const ShownWindow& shown, const std::string& when) {
-    ToolTipSearch search{shown.handle, nullptr};
+    ToolTipSearch search{shown.hwnd, nullptr};
     EnumThreadWindows(GetCurrentThreadId(), &findToolTips, reinterpret_cast<LPARAM>(&search));
     if (!search.found) {
         check(false, when + ": the window has tooltips");
@@ -390,7 +390,7 @@ void messageBoxesLookRight(const ShownWindow& shown, const std::string& when) {
     forms::win32::DeliverPending();
     HWND value = shown.Control("txtCV_Value");
     for (const std::wstring entry : {L"", L"300"}) {
-        SendMessageW(shown.handle, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(value), TRUE);
+        SendMessageW(shown.hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(value), TRUE);
         forms::win32::DeliverPending();
         SetWindowTextW(value, L"");
         for (const wchar_t c : entry) {
@@ -426,7 +426,7 @@ void messageBoxesLookRight(const ShownWindow& shown, const std::string& when) {
 // A scheme switched while the window is open: every control hears of it, and the window, the
 // tooltip with it, follows.
 void followsALiveSwitch(const ShownWindow& shown) {
-    const Image before = capture(shown.handle);
+    const Image before = capture(shown.hwnd);
     heard().clear();
     HHOOK hook =
         SetWindowsHookExW(WH_CALLWNDPROC, &watchColourChanges, nullptr, GetCurrentThreadId());
@@ -442,15 +442,15 @@ void followsALiveSwitch(const ShownWindow& shown) {
     toolTipLooksRight(shown, "switched to light");
 
     apply(HighContrastBlack);
-    check(capture(shown.handle) == before, "switched back: the window is as it was");
+    check(capture(shown.hwnd) == before, "switched back: the window is as it was");
     toolTipLooksRight(shown, "switched back");
 
     // A theme or settings change (high contrast on or off) repaints the window.
     for (const UINT message : {WM_THEMECHANGED, WM_SETTINGCHANGE}) {
-        UpdateWindow(shown.handle);
-        SendMessageW(shown.handle, message, 0, 0);
+        UpdateWindow(shown.hwnd);
+        SendMessageW(shown.hwnd, message, 0, 0);
         RECT update{};
-        check(GetUpdateRect(shown.handle, &update, FALSE) != FALSE,
+        check(GetUpdateRect(shown.hwnd, &update, FALSE) != FALSE,
               std::string(message == WM_THEMECHANGED ? "WM_THEMECHANGED" : "WM_SETTINGCHANGE") +
                   " repaints the window");
         forms::win32::DeliverPending();

@@ -99,7 +99,7 @@ Win32ScenarioDriver::Win32ScenarioDriver() {
     if (!form_)
         throw std::runtime_error("frmMain is not shown");
     windowHandle_ = form_->Window();
-    valueBox_ = Handle("txtCV_Value");
+    valueBox_ = Hwnd("txtCV_Value");
     lastValueText_ = Text("txtCV_Value");
     watching = this;
     hook_ = SetWindowsHookExW(WH_CALLWNDPROCRET, &WatchMessages, nullptr, GetCurrentThreadId());
@@ -135,9 +135,9 @@ void Win32ScenarioDriver::ValueBoxChanged() {
     valueTexts_.push_back(std::move(text));
 }
 
-HWND Win32ScenarioDriver::Handle(std::string_view control) const {
+HWND Win32ScenarioDriver::Hwnd(std::string_view control) const {
     const auto [name, index] = SplitControlName(control);
-    return form_->Named(name, index).Handle();
+    return form_->Named(name, index).Hwnd();
 }
 
 HWND Win32ScenarioDriver::FocusTarget() const {
@@ -146,20 +146,20 @@ HWND Win32ScenarioDriver::FocusTarget() const {
 }
 
 void Win32ScenarioDriver::Click(std::string_view control) {
-    HWND handle = Handle(control);
-    if (!IsWindowEnabled(handle))
+    HWND hwnd = Hwnd(control);
+    if (!IsWindowEnabled(hwnd))
         return;
     const auto [name, index] = SplitControlName(control);
     const forms::ControlKind kind = form_->Named(name, index).Spec().kind;
     if (kind == forms::ControlKind::CommandButton || kind == forms::ControlKind::CheckBox ||
         kind == forms::ControlKind::OptionButton) {
-        SendMessageW(handle, BM_CLICK, 0, 0);
+        SendMessageW(hwnd, BM_CLICK, 0, 0);
     } else {
         RECT client{};
-        GetClientRect(handle, &client);
+        GetClientRect(hwnd, &client);
         const LPARAM centre = MAKELPARAM(client.right / 2, client.bottom / 2);
-        PostMessageW(handle, WM_LBUTTONDOWN, MK_LBUTTON, centre);
-        PostMessageW(handle, WM_LBUTTONUP, 0, centre);
+        PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, centre);
+        PostMessageW(hwnd, WM_LBUTTONUP, 0, centre);
     }
     forms::win32::DeliverPending();
 }
@@ -237,23 +237,23 @@ void Win32ScenarioDriver::Paste(std::string_view text) {
 }
 
 std::string Win32ScenarioDriver::Text(std::string_view control) {
-    HWND handle = Handle(control);
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(handle)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(handle, text.data(), static_cast<int>(text.size()))));
+    HWND hwnd = Hwnd(control);
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
     return forms::win32::Narrow(text);
 }
 
 bool Win32ScenarioDriver::Checked(std::string_view control) {
-    return SendMessageW(Handle(control), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    return SendMessageW(Hwnd(control), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 bool Win32ScenarioDriver::Enabled(std::string_view control) {
-    return IsWindowEnabled(Handle(control)) != FALSE;
+    return IsWindowEnabled(Hwnd(control)) != FALSE;
 }
 
 bool Win32ScenarioDriver::ReadOnly(std::string_view control) {
-    return (GetWindowLongW(Handle(control), GWL_STYLE) & ES_READONLY) != 0;
+    return (GetWindowLongW(Hwnd(control), GWL_STYLE) & ES_READONLY) != 0;
 }
 
 std::string Win32ScenarioDriver::Focus() {
@@ -282,33 +282,33 @@ std::string Win32ScenarioDriver::ToolTip(std::string_view control) {
     TOOLINFOW tool{};
     tool.cbSize = sizeof(tool);
     tool.hwnd = form_->Window();
-    tool.uId = reinterpret_cast<UINT_PTR>(Handle(control));
+    tool.uId = reinterpret_cast<UINT_PTR>(Hwnd(control));
     tool.lpszText = text;
     SendMessageW(search.found, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
     return forms::win32::Narrow(text);
 }
 
 ControlPlace Win32ScenarioDriver::Place(std::string_view control) {
-    RECT r = rectIn(Handle(control), form_->Window());
+    RECT r = rectIn(Hwnd(control), form_->Window());
     const auto [name, index] = SplitControlName(control);
     const std::string_view container = form_->Named(name, index).Spec().container;
     if (!container.empty()) {
         // Controls in a frame are placed from the frame's corner, as the table states them.
-        const RECT frame = rectIn(form_->Named(container).Handle(), form_->Window());
+        const RECT frame = rectIn(form_->Named(container).Hwnd(), form_->Window());
         OffsetRect(&r, -frame.left, -frame.top);
     }
     return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
 ControlFont Win32ScenarioDriver::Font(std::string_view control) {
-    HWND handle = Handle(control);
+    HWND hwnd = Hwnd(control);
     LOGFONTW font{};
-    const auto handleOfFont = reinterpret_cast<HFONT>(SendMessageW(handle, WM_GETFONT, 0, 0));
-    if (!handleOfFont || !GetObjectW(handleOfFont, sizeof(font), &font))
+    const auto hfont = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+    if (!hfont || !GetObjectW(hfont, sizeof(font), &font))
         return {};
-    HDC dc = GetDC(handle);
+    HDC dc = GetDC(hwnd);
     const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-    ReleaseDC(handle, dc);
+    ReleaseDC(hwnd, dc);
     return {forms::win32::Narrow(font.lfFaceName),
             -font.lfHeight * 72.0 / dpi,
             font.lfWeight >= FW_BOLD,

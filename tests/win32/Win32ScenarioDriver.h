@@ -48,7 +48,7 @@ public:
 
 private:
     static LRESULT CALLBACK WatchMessages(int code, WPARAM wParam, LPARAM lParam);
-    HWND Handle(std::string_view control) const;
+    HWND Hwnd(std::string_view control) const;
     HWND FocusTarget() const;
     void ValueBoxChanged();
 

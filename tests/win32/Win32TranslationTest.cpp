@@ -69,8 +69,8 @@ struct ShownWindow {
         forms::win32::DeliverPending();
     }
 
-    HWND Handle(const forms::ControlSpec& spec) const {
-        return form->Named(spec.name, spec.index).Handle();
+    HWND Hwnd(const forms::ControlSpec& spec) const {
+        return form->Named(spec.name, spec.index).Hwnd();
     }
 };
 
@@ -134,16 +134,16 @@ void windowSpeaksTheLanguage(const std::string& language) {
         const std::string name = forms::DisplayName(spec);
         const std::string expected =
             spec.name == "lblCredit" ? frmMain::CreditLine() : std::string(forms::Tr(spec.caption));
-        check(windowText(shown.Handle(spec)) == expected,
+        check(windowText(shown.Hwnd(spec)) == expected,
               name + " shows " + quoted(expected) + " (found " +
-                  quoted(windowText(shown.Handle(spec))) + ")");
+                  quoted(windowText(shown.Hwnd(spec))) + ")");
     }
     if (language == "de") {
         const auto& controls = frmMain::Description().controls;
         const auto text = [&](std::string_view control, int index = forms::NoIndex) {
             for (const auto& spec : controls)
                 if (spec.name == control && spec.index == index)
-                    return windowText(shown.Handle(spec));
+                    return windowText(shown.Hwnd(spec));
             return std::string();
         };
         check(text("optFunction", 0) == "CV berechnen", "German: CV berechnen");
@@ -160,7 +160,7 @@ void screenReaderNamesEveryControl() {
         if (spec.kind == forms::ControlKind::Label || spec.kind == forms::ControlKind::Frame)
             continue;
         const std::string name = forms::DisplayName(spec);
-        const Accessible found = accessible(shown.Handle(spec));
+        const Accessible found = accessible(shown.Hwnd(spec));
         // Windows and Wine leave the colon of a label in the name, but strip its accelerator.
         check(found.name == expectedName(spec), name + " is named " + quoted(expectedName(spec)) +
                                                     " (found " + quoted(found.name) + ")");
@@ -242,15 +242,15 @@ void everyTranslationFits(UINT expectedDpi) {
                 continue;
             if (spec.kind == forms::ControlKind::Frame)
                 frame = &spec;
-            measure(shown.Handle(spec), spec);
+            measure(shown.Hwnd(spec), spec);
         }
         // The frame's other caption, in Determine mode.
         for (const auto& spec : frmMain::Description().controls)
             if (spec.name == "optFunction" && spec.index == 1)
-                SendMessageW(shown.Handle(spec), BM_CLICK, 0, 0);
+                SendMessageW(shown.Hwnd(spec), BM_CLICK, 0, 0);
         forms::win32::DeliverPending();
         if (frame)
-            measure(shown.Handle(*frame), *frame);
+            measure(shown.Hwnd(*frame), *frame);
         const UINT dpi = forms::win32::DpiOfWindow(shown.form->Window());
         if (expectedDpi != 0)
             check(dpi == expectedDpi, language + ": the window is shown at " +

@@ -6,6 +6,7 @@
 
 #include "forms/Catalogue.h"
 #include "forms/Language.h"
+#include "forms/qt/Text.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -29,10 +30,6 @@
 
 namespace {
 
-QString q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 std::vector<std::string> split(const QString& list) {
     std::vector<std::string> words;
     for (const auto& word : list.split(QLatin1Char('|'), Qt::SkipEmptyParts))
@@ -44,7 +41,7 @@ std::vector<std::string> split(const QString& list) {
 QStringList everyLanguage() {
     QStringList languages{QStringLiteral("en")};
     for (const auto language : forms::ProgramCatalogue().languages)
-        languages << q(language);
+        languages << forms::qt::ToQString(language);
     return languages;
 }
 
@@ -80,7 +77,7 @@ private slots:
 
 // LANGUAGE=de, set by the test's environment, is what the window shows.
 void TranslationTest::languageFollowsTheEnvironment() {
-    QCOMPARE(q(forms::Language()), QStringLiteral("de"));
+    QCOMPARE(forms::qt::ToQString(forms::Language()), QStringLiteral("de"));
     QCOMPARE(forms::LanguageTag(), std::string("de"));
 }
 
@@ -142,7 +139,7 @@ void TranslationTest::choice_data() {
 void TranslationTest::choice() {
     QFETCH(QString, preferred);
     QFETCH(QString, chosen);
-    QCOMPARE(q(forms::ChooseLanguage(split(preferred))), chosen);
+    QCOMPARE(forms::qt::ToQString(forms::ChooseLanguage(split(preferred))), chosen);
 }
 
 // What a German user reads; the credit line stays as it is in every language.
