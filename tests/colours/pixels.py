@@ -186,3 +186,25 @@ def check_readable(faults, image, background, texts, lines, when):
     side, (x, y) = image.largest_light_square()
     faults.check(side <= LARGEST_LIGHT_SQUARE,
                  f"{when}: no light patch (largest light square {side} pixels, at {x},{y})")
+
+
+def window_parts(caption_height):
+    """Where the window's texts and the frame's sides are, in pixels at 96 dots per inch (twips /
+    15, the same layout on every front end): the mode option, the frame's caption (as tall as the
+    front end draws it), a bit box, the value's label, two buttons and the credit line; then the
+    frame's left, right and bottom sides."""
+    texts = {
+        '"Calculate CV Value"': (32, 24, 161, 17),
+        "the frame's caption": (16, 64, 300, caption_height),
+        '"Bit 7"': (32, 104, 65, 25),
+        '"CV Value:"': (32, 163, 97, 25),
+        '"Clear"': (408, 160, 185, 33),
+        '"Exit"': (512, 232, 81, 33),
+        "the credit line": (32, 248, 273, 17),
+    }
+    lines = {
+        "the frame's left side": (14, 120, 8, 30),
+        "the frame's right side": (601, 120, 8, 30),
+        "the frame's bottom": (280, 210, 30, 8),
+    }
+    return texts, lines

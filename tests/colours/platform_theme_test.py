@@ -24,23 +24,6 @@ SKIPPED = 77
 WAIT_SECONDS = 20
 SCHEMES = "/usr/share/qt6ct/colors"
 
-# The window's texts and the frame's sides, in pixels at 96 dots per inch (twips / 15), from the
-# window's layout: the mode option, the frame's caption, a bit box, the value's label, two
-# buttons and the credit line.
-TEXTS = {
-    '"Calculate CV Value"': (32, 24, 161, 17),
-    "the frame's caption": (16, 64, 300, 20),
-    '"Bit 7"': (32, 104, 65, 25),
-    '"CV Value:"': (32, 163, 97, 25),
-    '"Clear"': (408, 160, 185, 33),
-    '"Exit"': (512, 232, 81, 33),
-    "the credit line": (32, 248, 273, 17),
-}
-LINES = {
-    "the frame's left side": (14, 120, 8, 30),
-    "the frame's right side": (601, 120, 8, 30),
-    "the frame's bottom": (280, 210, 30, 8),
-}
 WINDOW_SIZE = (625, 284)
 
 
@@ -134,7 +117,7 @@ def run(program, screenshot, workdir, faults):
         background = image.commonest()
         faults.check(background == dark_colour and pixels.luminance(background) < 0.1,
                      f"dark background #{bytes(background).hex()}")
-        pixels.check_readable(faults, image, background, TEXTS, LINES, "dark")
+        pixels.check_readable(faults, image, background, *pixels.window_parts(caption_height=20), "dark")
 
         write_configuration(config_home, light)
         shown = wait_for("the window in a light scheme",

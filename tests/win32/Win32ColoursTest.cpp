@@ -11,6 +11,7 @@
 #include "forms/win32/MessageLoop.h"
 #include "forms/win32/Text.h"
 #include "forms/win32/Win32Form.h"
+#include "tests/win32/ToolTips.h"
 #include "ui/frmMain.h"
 
 #include <commctrl.h>
@@ -294,31 +295,13 @@ void looksRight(const ShownWindow& shown, const std::string& when) {
     }
 }
 
-struct ToolTipSearch {
-    HWND owner;
-    HWND found;
-};
-
-BOOL CALLBACK findToolTips(HWND window, LPARAM search) {
-    auto& s = *reinterpret_cast<ToolTipSearch*>(search);
-    wchar_t name[64]{};
-    GetClassNameW(window, name, 64);
-    if (std::wstring_view(name) == TOOLTIPS_CLASSW && GetWindow(window, GW_OWNER) == s.owner) {
-        s.found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // The tooltip of the first mode option, shown as the pointer resting on it shows it.
 void toolTipLooksRight(const ShownWindow& shown, const std::string& when) {
-    ToolTipSearch search{shown.hwnd, nullptr};
-    EnumThreadWindows(GetCurrentThreadId(), &findToolTips, reinterpret_cast<LPARAM>(&search));
-    if (!search.found) {
+    const HWND tip = pelmora::test::OwnedToolTips(shown.hwnd);
+    if (!tip) {
         check(false, when + ": the window has tooltips");
         return;
     }
-    HWND tip = search.found;
     HWND option = shown.Control("optFunction", 0);
     SendMessageW(tip, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(1, 0));
     RECT area{};

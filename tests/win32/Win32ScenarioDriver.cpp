@@ -5,6 +5,7 @@
 #include "forms/win32/Text.h"
 #include "forms/win32/Win32Form.h"
 #include "tests/scenarios/Scenario.h"
+#include "tests/win32/ToolTips.h"
 
 #include <commctrl.h>
 #include <imm.h>
@@ -61,22 +62,6 @@ Win32Form* findForm() {
     Win32Form* found = nullptr;
     EnumThreadWindows(GetCurrentThreadId(), &findShownForm, reinterpret_cast<LPARAM>(&found));
     return found;
-}
-
-struct ToolTipSearch {
-    HWND owner;
-    HWND found;
-};
-
-BOOL CALLBACK findToolTips(HWND window, LPARAM search) {
-    auto& s = *reinterpret_cast<ToolTipSearch*>(search);
-    wchar_t name[64]{};
-    GetClassNameW(window, name, 64);
-    if (std::wstring_view(name) == TOOLTIPS_CLASSW && GetWindow(window, GW_OWNER) == s.owner) {
-        s.found = window;
-        return FALSE;
-    }
-    return TRUE;
 }
 
 // A rectangle of a window in the client coordinates of another.
@@ -274,9 +259,8 @@ void Win32ScenarioDriver::Forget() {
 }
 
 std::string Win32ScenarioDriver::ToolTip(std::string_view control) {
-    ToolTipSearch search{form_->Window(), nullptr};
-    EnumThreadWindows(GetCurrentThreadId(), &findToolTips, reinterpret_cast<LPARAM>(&search));
-    if (!search.found)
+    const HWND toolTips = pelmora::test::OwnedToolTips(form_->Window());
+    if (!toolTips)
         return {};
     wchar_t text[256]{};
     TOOLINFOW tool{};
@@ -284,7 +268,7 @@ std::string Win32ScenarioDriver::ToolTip(std::string_view control) {
     tool.hwnd = form_->Window();
     tool.uId = reinterpret_cast<UINT_PTR>(Hwnd(control));
     tool.lpszText = text;
-    SendMessageW(search.found, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(toolTips, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
     return forms::win32::Narrow(text);
 }
 

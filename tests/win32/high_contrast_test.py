@@ -40,23 +40,10 @@ HIGH_CONTRAST_BLACK = {
     "InactiveTitleText": "0 255 0", "WindowFrame": "255 255 255", "Background": "0 0 0",
 }
 
-# The window's client area at 96 dots per inch, and where its texts and the frame's sides are
-# (twips / 15): the same layout as on every other front end.
+# The window's client area at 96 dots per inch, and where its texts and the frame's sides are:
+# the same layout as on every other front end, the caption as tall as Windows draws it.
 CLIENT = (625, 284)
-TEXTS = {
-    '"Calculate CV Value"': (32, 24, 161, 17),
-    "the frame's caption": (16, 64, 300, 16),
-    '"Bit 7"': (32, 104, 65, 25),
-    '"CV Value:"': (32, 163, 97, 25),
-    '"Clear"': (408, 160, 185, 33),
-    '"Exit"': (512, 232, 81, 33),
-    "the credit line": (32, 248, 273, 17),
-}
-LINES = {
-    "the frame's left side": (14, 120, 8, 30),
-    "the frame's right side": (601, 120, 8, 30),
-    "the frame's bottom": (280, 210, 30, 8),
-}
+TEXTS, LINES = pixels.window_parts(caption_height=16)
 WAIT_SECONDS = 30
 
 
