@@ -51,6 +51,9 @@ QWidget* makeWidget(const ControlSpec& spec, QWidget* parent) {
             edit->setMaxLength(spec.maxLength);
         edit->setAlignment(spec.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
         edit->setReadOnly(spec.locked);
+        // A touch screen's keyboard then opens on its digits.
+        if (spec.numericKeypad)
+            edit->setInputMethodHints(Qt::ImhDigitsOnly);
         return edit;
     }
     }

@@ -116,6 +116,7 @@ void StartupTest::startsInCalculateMode() {
     QVERIFY(w.value()->isReadOnly());
     QCOMPARE(w.value()->maxLength(), 3);
     QCOMPARE(w.value()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(w.value()->inputMethodHints(), Qt::ImhDigitsOnly);
     QCOMPARE(w.checkedMask(), 0);
     QVERIFY(!w.button(QStringLiteral("cmdEvaluate"))->isEnabled());
     QVERIFY(w.button(QStringLiteral("cmdClear"))->isEnabled());
