@@ -6,6 +6,7 @@ is written with zlib alone.
 """
 
 import struct
+import time
 import zlib
 
 from Xlib import X, Xatom, display, error, protocol
@@ -208,3 +209,14 @@ def window_parts(caption_height):
         "the frame's bottom": (280, 210, 30, 8),
     }
     return texts, lines
+
+
+def wait_for(seconds, what, predicate):
+    """predicate()'s first true result, asked every 0.2 s for at most `seconds`."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        result = predicate()
+        if result:
+            return result
+        time.sleep(0.2)
+    raise TimeoutError(f"waited {seconds} s in vain for {what}")

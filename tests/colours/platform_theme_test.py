@@ -55,16 +55,6 @@ def write_configuration(config_home, scheme):
     os.replace(temporary, os.path.join(folder, "qt6ct.conf"))
 
 
-def wait_for(what, predicate):
-    deadline = time.monotonic() + WAIT_SECONDS
-    while time.monotonic() < deadline:
-        result = predicate()
-        if result:
-            return result
-        time.sleep(0.2)
-    raise TimeoutError(f"waited {WAIT_SECONDS} s in vain for {what}")
-
-
 def start_x_server(workdir):
     read_end, write_end = os.pipe()
     log = open(os.path.join(workdir, "xvfb.log"), "w")
@@ -106,9 +96,10 @@ def run(program, screenshot, workdir, faults):
             env.pop(variable, None)
         pelmora = subprocess.Popen([program], env=env, start_new_session=True)
         screen = pixels.Screen(name)
-        window = wait_for("Pelmora's window", lambda: screen.find("Pelmora"))
-        image = wait_for(f"the window in the dark scheme's #{bytes(dark_colour).hex()}",
-                         lambda: shown_in(screen, window, lambda c: c == dark_colour))
+        window = pixels.wait_for(WAIT_SECONDS, "Pelmora's window", lambda: screen.find("Pelmora"))
+        image = pixels.wait_for(WAIT_SECONDS,
+                                f"the window in the dark scheme's #{bytes(dark_colour).hex()}",
+                                lambda: shown_in(screen, window, lambda c: c == dark_colour))
         if screenshot:
             image.save(screenshot)
             print(f"screenshot: {screenshot}")
@@ -117,16 +108,18 @@ def run(program, screenshot, workdir, faults):
         background = image.commonest()
         faults.check(background == dark_colour and pixels.luminance(background) < 0.1,
                      f"dark background #{bytes(background).hex()}")
-        pixels.check_readable(faults, image, background, *pixels.window_parts(caption_height=20), "dark")
+        pixels.check_readable(faults, image, background,
+                              *pixels.window_parts(caption_height=20), "dark")
 
         write_configuration(config_home, light)
-        shown = wait_for("the window in a light scheme",
-                         lambda: shown_in(screen, window, lambda c: pixels.luminance(c) > 0.5))
+        shown = pixels.wait_for(WAIT_SECONDS, "the window in a light scheme",
+                                lambda: shown_in(screen, window,
+                                                 lambda c: pixels.luminance(c) > 0.5))
         faults.check(pixels.luminance(shown.commonest()) > 0.5,
                      f"switched to a light scheme live: #{bytes(shown.commonest()).hex()}")
         write_configuration(config_home, darker)
-        again = wait_for("the window in the dark scheme again",
-                         lambda: shown_in(screen, window, lambda c: c == dark_colour))
+        again = pixels.wait_for(WAIT_SECONDS, "the window in the dark scheme again",
+                                lambda: shown_in(screen, window, lambda c: c == dark_colour))
         faults.check(again.rows == image.rows, "back in the dark scheme live, exactly as before")
     finally:
         if screen:

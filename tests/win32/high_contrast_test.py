@@ -84,16 +84,6 @@ class Session:
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
-def wait_for(what, predicate):
-    deadline = time.monotonic() + WAIT_SECONDS
-    while time.monotonic() < deadline:
-        result = predicate()
-        if result:
-            return result
-        time.sleep(0.2)
-    raise TimeoutError(f"waited {WAIT_SECONDS} s in vain for {what}")
-
-
 def client_area(image):
     """The client area of a window Wine draws its own border and title bar round."""
     width, height = CLIENT
@@ -122,8 +112,10 @@ def exe_in_high_contrast(session, exe, screenshot, faults):
     launcher = session.start(exe)
     window = None
     try:
-        window = wait_for("pelmora.exe's window", lambda: screen.find("Pelmora"))
-        image = wait_for("the window drawn dark", lambda: settled(screen, window))
+        window = pixels.wait_for(WAIT_SECONDS, "pelmora.exe's window",
+                                 lambda: screen.find("Pelmora"))
+        image = pixels.wait_for(WAIT_SECONDS, "the window drawn dark",
+                                lambda: settled(screen, window))
         if screenshot:
             image.save(screenshot)
             print(f"screenshot: {screenshot}")
@@ -138,7 +130,7 @@ def exe_in_high_contrast(session, exe, screenshot, faults):
         if window:
             screen.close(window)
         try:
-            wait_for("pelmora.exe to end", lambda: not screen.find("Pelmora"))
+            pixels.wait_for(WAIT_SECONDS, "pelmora.exe to end", lambda: not screen.find("Pelmora"))
         except TimeoutError:
             if process:
                 os.kill(process, signal.SIGKILL)
